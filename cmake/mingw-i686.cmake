@@ -1,0 +1,4 @@
+# Toolchain for the product: 32-bit Windows with MinGW-w64.
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(PCSC_MINGW_TRIPLE i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

@@ -1,0 +1,5 @@
+# Toolchain for the 64-bit twin that the Windows tests run under Wine.
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(PCSC_MINGW_TRIPLE x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh)

@@ -1,0 +1,81 @@
+// The status texts, decoded from code page 949 and compared with the Korean as it reads.
+#include <iconv.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "DownloadHost.h"
+#include "StatusTexts.h"
+
+namespace {
+
+std::string Cp949ToUtf8(std::string_view bytes) {
+  iconv_t cd = iconv_open("UTF-8", "CP949");
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    ADD_FAILURE() << "iconv has no CP949";
+    return {};
+  }
+  std::string in(bytes);
+  std::string out(in.size() * 4, '\0');
+  char* inPtr = in.data();
+  char* outPtr = out.data();
+  size_t inLeft = in.size();
+  size_t outLeft = out.size();
+  const size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv_close(cd);
+  EXPECT_NE(done, static_cast<size_t>(-1)) << "not valid CP949";
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+TEST(StatusTexts, FixedPartsReadAsAgreedAndHaveTheirByteLengths) {
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    const char* utf8;
+    size_t length;
+  } const cases[] = {
+      {"running", RunningTextBytes(),
+       u8"PC보안 프로그램이 정상적으로 동작중입니다.<br>VPN 접속을 통해 사내 프로그램 접근이 가능합니다.",
+       94},
+      {"missing head", MissingTextHead(),
+       u8"PC보안 프로그램이 설치되어 있지 않습니다.<br><br><li>다음 웹사이트에서 다운로드 받기 "
+       u8"바랍니다.</li><li><a href=",
+       111},
+      {"missing tail", MissingTextTail(), u8">다운로드 링크</a></li>", 23},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.bytes.size(), c.length) << c.name;
+    EXPECT_EQ(Cp949ToUtf8(c.bytes), c.utf8) << c.name;
+  }
+  EXPECT_EQ(RunningText(), RunningTextBytes());
+}
+
+TEST(StatusTexts, MissingTextsQuoteTheInstallerAddressBetweenHeadAndTail) {
+  const std::string host(kDownloadHost);
+  struct Case {
+    bool windows64;
+    std::string address;
+  } const cases[] = {
+      {true, "http://" + host + "/swdownload/SEP_14.2_64bit.exe"},
+      {false, "http://" + host + "/swdownload/SEP_14.2_32bit.exe"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(InstallerAddress(c.windows64), c.address);
+    const std::string expected =
+        std::string(MissingTextHead()) + '"' + c.address + '"' + std::string(MissingTextTail());
+    EXPECT_EQ(MissingText(c.windows64), expected) << "windows64=" << c.windows64;
+  }
+}
+
+TEST(StatusTexts, HoldNoLineFeedsAndNoEntities) {
+  for (const std::string& text : {RunningText(), MissingText(true), MissingText(false)}) {
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.find('&'), std::string::npos);
+  }
+}
+
+}  // namespace
