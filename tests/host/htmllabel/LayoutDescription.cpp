@@ -1,0 +1,32 @@
+// Layouts written out as lines of text for the label's tests.
+#include "LayoutDescription.h"
+
+std::string Describe(const LayoutRect& rect) {
+  return "(" + std::to_string(rect.left) + "," + std::to_string(rect.top) + ")-(" +
+         std::to_string(rect.right) + "," + std::to_string(rect.bottom) + ")";
+}
+
+std::vector<std::string> Describe(const std::vector<TextRun>& runs) {
+  std::vector<std::string> lines;
+  for (const TextRun& run : runs) {
+    lines.push_back("at " + std::to_string(run.x) + "," + std::to_string(run.y) + " link " +
+                    std::to_string(run.link) + " \"" + run.text + "\"");
+  }
+  return lines;
+}
+
+std::vector<std::string> Describe(const std::vector<Bullet>& bullets) {
+  std::vector<std::string> lines;
+  for (const Bullet& bullet : bullets) {
+    lines.push_back(Describe(bullet.box));
+  }
+  return lines;
+}
+
+std::vector<std::string> Describe(const std::vector<LinkBox>& boxes) {
+  std::vector<std::string> lines;
+  for (const LinkBox& box : boxes) {
+    lines.push_back(Describe(box.box) + " link " + std::to_string(box.link));
+  }
+  return lines;
+}

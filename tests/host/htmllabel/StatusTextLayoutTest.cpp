@@ -1,0 +1,111 @@
+// The three status texts in the label's designed size, 297 x 57, with a measurer of 5 pixels
+// per byte (a Hangul syllable 10) and 13-pixel lines, close to "MS Sans Serif" 8 points at 96
+// dpi; and with 6 pixels per byte, where the longer lines wrap and the link falls off the
+// bottom.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DownloadHost.h"
+#include "FixedWidthMeasurer.h"
+#include "HtmlLayout.h"
+#include "LayoutDescription.h"
+#include "StatusTexts.h"
+
+namespace {
+
+constexpr LayoutBox kLabel{297, 57, 8};
+
+// The bytes of text between the end of `from` and the next `to`.
+std::string Between(std::string_view text, std::string_view from, std::string_view to) {
+  const std::size_t start = text.find(from) + from.size();
+  return std::string(text.substr(start, text.find(to, start) - start));
+}
+
+std::string RunLine(int x, int y, int link, const std::string& text) {
+  return "at " + std::to_string(x) + "," + std::to_string(y) + " link " + std::to_string(link) +
+         " \"" + text + "\"";
+}
+
+std::string LowercaseHost() {
+  std::string host(kDownloadHost);
+  for (char& c : host) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return host;
+}
+
+TEST(StatusTextLayout, EachTextAsTheLabelShowsIt) {
+  const std::string running = RunningText();
+  const std::string missing = MissingText(true);
+  const std::string firstRunning = running.substr(0, running.find("<br>"));
+  const std::string secondRunning = running.substr(running.find("<br>") + 4);
+  const std::string sentence = missing.substr(0, missing.find("<br>"));
+  const std::string item = Between(missing, "<li>", "</li>");
+  const std::string itemHead = item.substr(0, item.rfind(' '));
+  const std::string itemLastWord = item.substr(item.rfind(' ') + 1);
+  const std::string linkText = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xB8\xB5\xC5\xA9";  // 다운로드 링크
+
+  struct Case {
+    const char* name;
+    std::string html;
+    int byteWidth;
+    std::vector<std::string> runs;
+    std::vector<std::string> bullets;
+    std::vector<std::string> linkBoxes;
+    std::vector<std::string> links;
+  } const cases[] = {
+      {"running text: two lines, 13 + 5 apart", running, 5,
+       {RunLine(5, 5, -1, firstRunning), RunLine(5, 23, -1, secondRunning)}, {}, {}, {}},
+      // The sentence, a line break, an empty line worth the 5-pixel gap, then two items. The
+      // second item's line starts at 46, so its link is cut at 57 and its bullet drawn whole.
+      {"missing text, 64-bit", missing, 5,
+       {RunLine(5, 5, -1, sentence), RunLine(55, 28, -1, item), RunLine(55, 46, 0, linkText)},
+       {"(30,32)-(38,40)", "(30,50)-(38,58)"},
+       {"(55,46)-(120,57) link 0"},
+       {"http://" + LowercaseHost() + "/swdownload/sep_14.2_64bit.exe"}},
+      {"missing text, 32-bit", MissingText(false), 5,
+       {RunLine(5, 5, -1, sentence), RunLine(55, 28, -1, item), RunLine(55, 46, 0, linkText)},
+       {"(30,32)-(38,40)", "(30,50)-(38,58)"},
+       {"(55,46)-(120,57) link 0"},
+       {"http://" + LowercaseHost() + "/swdownload/sep_14.2_32bit.exe"}},
+      // The second line would end at 293, one pixel past the margin: its last word wraps.
+      {"running text, wider font", running, 6,
+       {RunLine(5, 5, -1, firstRunning),
+        RunLine(5, 23, -1, secondRunning.substr(0, secondRunning.rfind(' '))),
+        RunLine(5, 41, -1, secondRunning.substr(secondRunning.rfind(' ') + 1))},
+       {}, {}, {}},
+      // The item's last word wraps under its text, not under the bullet, and the link item
+      // would start at 64, below the label.
+      {"missing text, wider font", missing, 6,
+       {RunLine(5, 5, -1, sentence), RunLine(55, 28, -1, itemHead), RunLine(55, 46, -1, itemLastWord)},
+       {"(30,32)-(38,40)"}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const FixedWidthMeasurer measurer(c.byteWidth, 13);
+    const LabelLayout layout = LayOutHtml(c.html, measurer, kLabel);
+    EXPECT_EQ(Describe(layout.runs), c.runs) << c.name << ": runs";
+    EXPECT_EQ(Describe(layout.bullets), c.bullets) << c.name << ": bullets";
+    EXPECT_EQ(Describe(layout.linkBoxes), c.linkBoxes) << c.name << ": link boxes";
+    EXPECT_EQ(layout.links, c.links) << c.name << ": links";
+  }
+}
+
+TEST(StatusTextLayout, TheLinkOpensInSmallLettersWhereverItIsPressed) {
+  const FixedWidthMeasurer measurer(5, 13);
+  const LabelLayout layout = LayOutHtml(MissingText(true), measurer, kLabel);
+  ASSERT_EQ(layout.links.size(), 1u);
+  EXPECT_EQ(LinkAt(layout, 55, 46), 0) << "first pixel of the link";
+  EXPECT_EQ(LinkAt(layout, 119, 56), 0) << "last visible pixel of the link";
+  EXPECT_EQ(LinkAt(layout, 87, 57), -1) << "below the label's bottom";
+  EXPECT_EQ(LinkAt(layout, 34, 52), -1) << "on the bullet";
+  EXPECT_EQ(LinkAt(layout, 100, 30), -1) << "on the first item's text";
+  EXPECT_EQ(layout.links[0].find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos)
+      << layout.links[0];
+}
+
+}  // namespace
