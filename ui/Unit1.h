@@ -1,0 +1,20 @@
+// The main window: the check result in a group box, and the exit button.
+#pragma once
+
+#include "forms/Form.h"
+#include "forms/StdCtrls.h"
+#include "htmllabel/QzHtmlLabel2.h"
+
+class TApplication;
+
+class TForm1 : public TForm {
+ public:
+  explicit TForm1(TApplication& application);
+
+  TGroupBox* GroupBox1;
+  TBitBtn* BitBtn2;
+  TQzHtmlLabel2* QzHtmlLabel22;
+
+  void FormShow(TObject* Sender);
+  void BitBtn2Click(TObject* Sender);
+};

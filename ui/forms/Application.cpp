@@ -1,0 +1,184 @@
+// The application object and its message loop.
+#include "Application.h"
+
+#include <stdexcept>
+
+#include "AppTitle.h"
+#include "ErrorText.h"
+
+namespace {
+
+constexpr wchar_t kApplicationClass[] = L"TApplication";
+
+std::wstring ExecutablePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+// The show command the program was started with, as its starter asked for it.
+int StartupShowCommand() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  GetStartupInfoW(&startup);
+  return (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL;
+}
+
+bool IsMinimisedStart(int showCommand) {
+  return showCommand == SW_SHOWMINNOACTIVE || showCommand == SW_SHOWMINIMIZED ||
+         showCommand == SW_MINIMIZE || showCommand == SW_FORCEMINIMIZE;
+}
+
+std::wstring FromAnsi(const char* text) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  if (length <= 1) {
+    return std::wstring();
+  }
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
+  wide.resize(static_cast<std::size_t>(length) - 1);
+  return wide;
+}
+
+std::wstring MessageOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return FromAnsi(e.what());
+  } catch (...) {
+    return L"Unknown error";
+  }
+}
+
+}  // namespace
+
+TApplication::TApplication(HINSTANCE instance) : instance_(instance) {}
+
+TApplication::~TApplication() {
+  forms_.clear();
+  window_.reset();
+}
+
+void TApplication::Initialize() {
+  title_ = TitleStemFromExePath(ExecutablePath());
+  if (title_.size() > 1) {
+    CharLowerBuffW(title_.data() + 1, static_cast<DWORD>(title_.size() - 1));
+  }
+
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = &TApplication::WindowProc;
+  windowClass.hInstance = instance_;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kApplicationClass;
+  RegisterClassExW(&windowClass);
+
+  // A visible window of no size: its only part is the taskbar entry with the title.
+  const int left = GetSystemMetrics(SM_CXSCREEN) / 2;
+  const int top = GetSystemMetrics(SM_CYSCREEN) / 2;
+  window_.reset(CreateWindowExW(0, kApplicationClass, title_.c_str(),
+                                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU |
+                                    WS_MINIMIZEBOX,
+                                left, top, 0, 0, nullptr, nullptr, instance_, this));
+  if (!window_) {
+    throw std::runtime_error("TApplication: cannot create the application window");
+  }
+}
+
+void TApplication::Run() {
+  if (mainForm_ == nullptr) {
+    return;
+  }
+  const int showCommand = StartupShowCommand();
+  if (IsMinimisedStart(showCommand)) {
+    // Only the taskbar entry for now; the form comes when the user restores the application.
+    mainFormWaitsForRestore_ = true;
+    ShowWindow(Handle(), SW_SHOWMINNOACTIVE);
+  } else {
+    ShowWindow(Handle(), SW_SHOWNA);
+    ShowMainForm(showCommand == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+  }
+
+  MSG message{};
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0 || got == -1) {
+      break;
+    }
+    if (mainForm_ != nullptr && mainForm_->PreTranslateMessage(message)) {
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void TApplication::ShowMainForm(int showCommand) {
+  mainFormWaitsForRestore_ = false;
+  mainForm_->Show(showCommand);
+}
+
+void TApplication::ShowException(const std::exception_ptr& error) const {
+  const std::wstring text = ErrorBoxText(MessageOf(error));
+  MessageBoxW(Handle(), text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::FormDestroyed(const TForm* form) const {
+  if (form == mainForm_) {
+    PostQuitMessage(0);
+  }
+}
+
+LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                          LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* application = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  }
+  if (application == nullptr || application->Handle() != window) {
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  try {
+    return application->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    application->ShowException(std::current_exception());
+    return 0;
+  }
+}
+
+LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED && mainFormWaitsForRestore_) {
+        ShowMainForm(SW_SHOWNORMAL);
+      }
+      return 0;
+    case WM_ACTIVATE:
+      // The taskbar entry activates this window; the user means the main form.
+      if (LOWORD(wParam) != WA_INACTIVE && mainForm_ != nullptr && mainForm_->Visible() &&
+          IsWindowEnabled(mainForm_->Handle())) {
+        SetActiveWindow(mainForm_->Handle());
+        return 0;
+      }
+      break;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE && mainForm_ != nullptr) {
+        mainForm_->Close();
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(Handle(), message, wParam, lParam);
+}

@@ -1,0 +1,62 @@
+// The application object: its hidden window that carries the taskbar entry, its forms, the
+// message loop, and the default report of errors that escape event handlers.
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Form.h"
+#include "ScopedGdi.h"
+
+class TApplication {
+ public:
+  explicit TApplication(HINSTANCE instance);
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  // Derives the title from the executable's name and makes the application window.
+  void Initialize();
+
+  // Creates a form from its stored design; the first form created becomes the main form.
+  template <typename TFormClass>
+  void CreateForm(TFormClass*& reference) {
+    auto form = std::make_unique<TFormClass>(*this);
+    reference = form.get();
+    if (mainForm_ == nullptr) {
+      mainForm_ = form.get();
+    }
+    forms_.push_back(std::move(form));
+  }
+
+  // Shows the main form as the program was asked to start, and runs the loop until it closes.
+  void Run();
+
+  // The modal error box: the error's text, the application's title, the stop icon, OK.
+  void ShowException(const std::exception_ptr& error) const;
+
+  HINSTANCE Instance() const { return instance_; }
+  HWND Handle() const { return window_.get(); }
+  const std::wstring& Title() const { return title_; }
+  TForm* MainForm() const { return mainForm_; }
+
+  // Called by a form whose window has gone; the main form's going ends the loop.
+  void FormDestroyed(const TForm* form) const;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void ShowMainForm(int showCommand);
+
+  HINSTANCE instance_;
+  std::wstring title_;
+  ScopedWindow window_;
+  // Forms go before the application window that owns theirs.
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TForm* mainForm_ = nullptr;
+  bool mainFormWaitsForRestore_ = false;
+};

@@ -1,0 +1,114 @@
+// Painting and mouse routing for windowless controls.
+#include "Controls.h"
+
+#include <windowsx.h>
+
+#include "ScopedGdi.h"
+
+TGraphicControl::TGraphicControl(TWinControl* parent, const DesignRect& bounds)
+    : TControl(parent, bounds) {
+  parent->AddGraphicChild(this);
+}
+
+void TGraphicControl::Invalidate() const {
+  const RECT rect = BoundsRect();
+  InvalidateRect(Parent()->Handle(), &rect, FALSE);
+}
+
+void TWinControl::HandleException(const std::exception_ptr& error) const {
+  if (Parent() != nullptr) {
+    Parent()->HandleException(error);
+  }
+}
+
+void TWinControl::PaintGraphicChildren(HDC dc) const {
+  for (TGraphicControl* child : graphicChildren_) {
+    const RECT bounds = child->BoundsRect();
+    if (!RectVisible(dc, &bounds)) {
+      continue;
+    }
+    const SavedDcState saved(dc);
+    IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    POINT previousOrigin{};
+    OffsetViewportOrgEx(dc, bounds.left, bounds.top, &previousOrigin);
+    child->Paint(dc);
+    SetViewportOrgEx(dc, previousOrigin.x, previousOrigin.y, nullptr);
+  }
+}
+
+TGraphicControl* TWinControl::GraphicChildAt(int x, int y) const {
+  // The last child is the topmost.
+  for (auto it = graphicChildren_.rbegin(); it != graphicChildren_.rend(); ++it) {
+    const RECT bounds = (*it)->BoundsRect();
+    if (PtInRect(&bounds, POINT{x, y})) {
+      return *it;
+    }
+  }
+  return nullptr;
+}
+
+bool TWinControl::RouteMouseMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam) {
+  if (message == WM_MOUSELEAVE) {
+    trackingLeave_ = false;
+    if (underMouse_ != nullptr) {
+      std::exchange(underMouse_, nullptr)->MouseLeave();
+    }
+    return true;
+  }
+  if (message == WM_SETCURSOR) {
+    POINT point{};
+    GetCursorPos(&point);
+    ScreenToClient(handle_, &point);
+    TGraphicControl* child = GraphicChildAt(point.x, point.y);
+    if (child == nullptr) {
+      return false;
+    }
+    const HCURSOR cursor =
+        child->CursorAt(point.x - child->Bounds().left, point.y - child->Bounds().top);
+    if (cursor == nullptr) {
+      return false;
+    }
+    SetCursor(cursor);
+    return true;
+  }
+
+  const int x = GET_X_LPARAM(lParam);
+  const int y = GET_Y_LPARAM(lParam);
+  TGraphicControl* child = GraphicChildAt(x, y);
+  if (message == WM_MOUSEMOVE) {
+    if (!trackingLeave_) {
+      TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, handle_, 0};
+      trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+    }
+    if (child != underMouse_ && underMouse_ != nullptr) {
+      underMouse_->MouseLeave();
+    }
+    underMouse_ = child;
+  }
+  if (child == nullptr) {
+    return false;
+  }
+  const int childX = x - child->Bounds().left;
+  const int childY = y - child->Bounds().top;
+  switch (message) {
+    case WM_MOUSEMOVE:
+      child->MouseMove(childX, childY);
+      return true;
+    // The second press of a double click arrives as a double-click message; it is a press all
+    // the same.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      child->MouseDown(TMouseButton::mbLeft, childX, childY);
+      return true;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      child->MouseDown(TMouseButton::mbRight, childX, childY);
+      return true;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      child->MouseDown(TMouseButton::mbMiddle, childX, childY);
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,145 @@
+// TGroupBox and TBitBtn on top of the system's button class.
+#include "StdCtrls.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+
+#include "CancelGlyph.h"
+
+namespace {
+
+HWND CreateButtonWindow(TWinControl* parent, const DesignRect& bounds, const wchar_t* caption,
+                        DWORD style, HFONT font) {
+  const HWND window = CreateWindowExW(0, L"Button", caption, WS_CHILD | WS_VISIBLE | style,
+                                      bounds.left, bounds.top, bounds.width, bounds.height,
+                                      parent->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return window;
+}
+
+ScopedIcon MakeCancelIcon(int size) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = size;
+  info.bmiHeader.biHeight = -size;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const ScopedBitmap color(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!color) {
+    return ScopedIcon();
+  }
+  const std::vector<std::uint32_t> pixels = CancelGlyphPixels(size);
+  std::memcpy(bits, pixels.data(), pixels.size() * sizeof(pixels[0]));
+  // With an alpha channel the mask only matters to systems that ignore alpha: mark the cross.
+  std::vector<unsigned char> maskBits(static_cast<std::size_t>((size + 15) / 16 * 2) * size, 0xFF);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      if ((pixels[static_cast<std::size_t>(y) * size + x] >> 24) >= 0x80) {
+        maskBits[static_cast<std::size_t>(y) * ((size + 15) / 16 * 2) + x / 8] &=
+            static_cast<unsigned char>(~(0x80 >> (x % 8)));
+      }
+    }
+  }
+  const ScopedBitmap mask(CreateBitmap(size, size, 1, 1, maskBits.data()));
+  ICONINFO iconInfo{TRUE, 0, 0, mask.get(), color.get()};
+  return ScopedIcon(CreateIconIndirect(&iconInfo));
+}
+
+}  // namespace
+
+TGroupBox::TGroupBox(TWinControl* parent, const DesignRect& bounds, const wchar_t* caption,
+                     HFONT font)
+    : TWinControl(parent, bounds) {
+  SetHandle(CreateButtonWindow(parent, bounds, caption, BS_GROUPBOX | WS_CLIPSIBLINGS, font));
+  SetWindowSubclass(Handle(), &TGroupBox::SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK TGroupBox::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR /*id*/, DWORD_PTR self) {
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(window, &TGroupBox::SubclassProc, 0);
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
+  auto* groupBox = reinterpret_cast<TGroupBox*>(self);
+  try {
+    return groupBox->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    groupBox->HandleException(std::current_exception());
+    return 0;
+  }
+}
+
+LRESULT TGroupBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND: {
+      // The system's group box leaves its inside to the parent, which clips its children.
+      RECT client{};
+      GetClientRect(Handle(), &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      const HDC dc = BeginPaint(Handle(), &paint);
+      DefSubclassProc(Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+      PaintGraphicChildren(dc);
+      EndPaint(Handle(), &paint);
+      return 0;
+    }
+    case WM_PRINTCLIENT: {
+      const HDC dc = reinterpret_cast<HDC>(wParam);
+      DefSubclassProc(Handle(), WM_PRINTCLIENT, wParam, lParam);
+      PaintGraphicChildren(dc);
+      return 0;
+    }
+    case WM_NCHITTEST:
+      // A group box lets the mouse through to its parent; this one keeps it for its children.
+      return HTCLIENT;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) == Handle() && LOWORD(lParam) == HTCLIENT &&
+          RouteMouseMessage(message, wParam, lParam)) {
+        return TRUE;
+      }
+      break;
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_MBUTTONUP:
+      // Never to the system's handling, which would give the group box the focus.
+      RouteMouseMessage(message, wParam, lParam);
+      return 0;
+    default:
+      break;
+  }
+  return DefSubclassProc(Handle(), message, wParam, lParam);
+}
+
+TBitBtn::TBitBtn(TWinControl* parent, const DesignRect& bounds, const wchar_t* caption,
+                 HFONT font, TBitBtnKind kind, int pixelsPerInch)
+    : TWinControl(parent, bounds), kind_(kind) {
+  SetHandle(CreateButtonWindow(parent, bounds, caption, WS_TABSTOP | BS_PUSHBUTTON, font));
+  if (kind_ == TBitBtnKind::bkCancel) {
+    glyph_ = MakeCancelIcon(MulDivRound(16, pixelsPerInch, kDesignPixelsPerInch));
+    SendMessageW(Handle(), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(glyph_.get()));
+  }
+}
+
+bool TBitBtn::CanFocus() const {
+  return IsWindowVisible(Handle()) != FALSE && IsWindowEnabled(Handle()) != FALSE;
+}
+
+void TBitBtn::Click() {
+  if (OnClick) {
+    OnClick(this);
+  }
+}

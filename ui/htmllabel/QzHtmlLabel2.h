@@ -1,0 +1,51 @@
+// TQzHtmlLabel2: the windowless status label that renders a small HTML subset and opens its
+// links through the shell.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../forms/Controls.h"
+#include "../forms/ScopedGdi.h"
+#include "HtmlLayout.h"
+
+// A handler may set Handled to keep the label from opening the link itself.
+using TLinkClickedEvent =
+    std::function<void(TObject* Sender, const std::string& href, bool& Handled)>;
+
+class TQzHtmlLabel2 : public TGraphicControl {
+ public:
+  TQzHtmlLabel2(TWinControl* parent, const DesignRect& bounds, int pixelsPerInch);
+
+  // The 8-bit (code page 949) markup. Assigning it lays it out anew and repaints the label.
+  void SetHtml(const std::string& html);
+  const std::string& Html() const { return html_; }
+
+  // The size stays as designed whatever the text.
+  bool AutoSize = false;
+  bool AutoHeight = false;
+  TLinkClickedEvent OnLinkClicked;
+
+  void Paint(HDC dc) override;
+  void MouseMove(int x, int y) override;
+  void MouseDown(TMouseButton button, int x, int y) override;
+  void MouseLeave() override;
+  HCURSOR CursorAt(int x, int y) const override;
+
+  // What the last layout produced, for painting and for tests.
+  const LabelLayout& Layout() const { return layout_; }
+
+ private:
+  void SetHotLink(int link);
+  void OpenLink(int link);
+
+  std::string html_;
+  LabelLayout layout_;
+  std::vector<std::wstring> runTexts_;  // layout_.runs decoded for drawing
+  int hotLink_ = -1;
+  ScopedFont font_;
+  ScopedFont linkFont_;
+};
