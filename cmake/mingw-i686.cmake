@@ -2,3 +2,8 @@
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(PCSC_MINGW_TRIPLE i686-w64-mingw32)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
+
+# The product runs one thread and builds no GoogleTest: the -win32 threading variant keeps the
+# POSIX thread emulation, which the -posix runtime pulls in for every program, out of the exe.
+set(CMAKE_C_COMPILER ${PCSC_MINGW_TRIPLE}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${PCSC_MINGW_TRIPLE}-g++-win32)
