@@ -14,3 +14,45 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # Nothing but Windows' own DLLs at run time.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# Hardening that Windows applies only when the file asks for it: address space layout
+# randomisation, no execution from data pages, and (64-bit) ASLR over the whole address space.
+# Terminal Server aware, as Visual C++ marks every program, so no compatibility shims apply.
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--dynamicbase,--nxcompat,--tsaware")
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--high-entropy-va")
+endif()
+
+# Reproducible builds: the same sources give the same bytes, wherever and whenever they are built.
+# No folder of the checkout or the build directory reaches the objects (__FILE__ and the like).
+get_filename_component(PCSC_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+foreach(lang C CXX)
+  string(APPEND CMAKE_${lang}_FLAGS_INIT
+    " -ffile-prefix-map=${PCSC_SOURCE_ROOT}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
+endforeach()
+# The header's link time: ld takes it from SOURCE_DATE_EPOCH. Every link is given the value the
+# environment had at configure time, or 0 (no time at all) when it had none, so neither the
+# clock nor the environment of a later build can change the bytes.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  if(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a number of seconds, not '$ENV{SOURCE_DATE_EPOCH}'")
+  endif()
+  set(PCSC_LINK_TIME "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  set(PCSC_LINK_TIME 0)
+endif()
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${PCSC_LINK_TIME})
+# std::terminate's default handler prints the exception's type to the standard error stream,
+# which a GUI program does not have, and so drags the whole C++ name demangler into the exe
+# (about 75 KB of the 32-bit file with its unwind tables). Both handlers end in abort(), so
+# pointing the default at abort() directly changes nothing a user could see.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(PCSC_SYMBOL_PREFIX "")
+else()
+  set(PCSC_SYMBOL_PREFIX "_")
+endif()
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT
+  " -Wl,--defsym,${PCSC_SYMBOL_PREFIX}_ZN9__gnu_cxx27__verbose_terminate_handlerEv=${PCSC_SYMBOL_PREFIX}abort")
+# No symbol table in what ships: it only names the objects and adds bytes.
+set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL_INIT "-s")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

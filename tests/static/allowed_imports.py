@@ -1,0 +1,92 @@
+"""The functions PcSecurityCheck.exe and its 64-bit twin may import, by DLL.
+
+Every entry is exported under that name by the DLL on Windows 7 SP1, the oldest system the
+product supports, so the loader never refuses the exe there. A function that only newer Windows
+has must be looked up at run time instead and so never appears here. Adding an entry is a
+decision: check it against Windows 7 SP1 first. Entries only one of the two builds imports are
+marked; the C runtime's own needs (start-up, the unwinder, thread-local storage) are listed with
+the DLL they come from.
+"""
+
+ALLOWED = {
+    "kernel32.dll": {
+        # The status check.
+        "CloseHandle", "CompareStringA", "GetCurrentProcess", "GetModuleHandleA", "GetProcAddress",
+        # The window layer.
+        "GetModuleFileNameW", "GetModuleHandleW", "GetStartupInfoW", "MultiByteToWideChar",
+        # C and C++ runtime: start-up, critical sections, thread-local storage, exceptions.
+        "DeleteCriticalSection", "EnterCriticalSection", "GetCurrentThreadId", "GetLastError",
+        "GetStartupInfoA", "InitializeCriticalSection", "LeaveCriticalSection", "LoadLibraryW",
+        "ReleaseSemaphore", "SetLastError", "SetUnhandledExceptionFilter", "Sleep", "TlsAlloc",
+        "TlsGetValue", "TlsSetValue", "VirtualProtect", "VirtualQuery", "WaitForSingleObject",
+        # 32-bit product only (its -win32 threading runtime).
+        "CreateSemaphoreW", "FreeLibrary", "LoadLibraryA", "TlsFree",
+        # 64-bit twin only: the POSIX thread emulation of its -posix runtime, and SEH unwinding.
+        "AddVectoredExceptionHandler", "CreateEventA", "CreateSemaphoreA", "DuplicateHandle",
+        "GetCurrentProcessId", "GetCurrentThread", "GetHandleInformation",
+        "GetProcessAffinityMask", "GetSystemTimeAsFileTime", "GetThreadContext",
+        "GetThreadPriority", "GetTickCount64", "IsDebuggerPresent", "OpenProcess",
+        "OutputDebugStringA", "RaiseException", "RemoveVectoredExceptionHandler", "ResetEvent",
+        "ResumeThread", "RtlCaptureContext", "RtlLookupFunctionEntry", "RtlUnwindEx",
+        "RtlVirtualUnwind", "SetEvent", "SetProcessAffinityMask", "SetThreadContext",
+        "SetThreadPriority", "SuspendThread", "TryEnterCriticalSection",
+        "WaitForMultipleObjects", "__C_specific_handler",
+    },
+    "user32.dll": {
+        "AdjustWindowRectEx", "BeginPaint", "CharLowerBuffW", "CreateIconIndirect",
+        "CreateWindowExW", "DefWindowProcW", "DeleteMenu", "DestroyIcon", "DestroyWindow",
+        "DispatchMessageW", "EndPaint", "FillRect", "GetClassInfoExW", "GetClientRect",
+        "GetCursorPos", "GetDC", "GetFocus", "GetKeyState", "GetMessageW", "GetSysColorBrush",
+        "GetSystemMenu", "GetSystemMetrics", "InvalidateRect", "IsChild", "IsWindowEnabled",
+        "IsWindowVisible", "LoadCursorW", "MessageBoxW", "PostQuitMessage", "PtInRect",
+        "RegisterClassExW", "ReleaseDC", "ScreenToClient", "SendMessageW", "SetActiveWindow",
+        "SetCursor", "SetFocus", "ShowWindow", "TrackMouseEvent", "TranslateMessage",
+        "UpdateWindow",
+        # For the application icon, resource 1.
+        "LoadIconW", "LoadImageW",
+        # 32-bit product only.
+        "GetWindowLongW", "SetWindowLongW",
+        # 64-bit twin only.
+        "GetWindowLongPtrW", "SetWindowLongPtrW",
+    },
+    "gdi32.dll": {
+        "CreateBitmap", "CreateDIBSection", "CreateFontIndirectW", "DeleteObject", "Ellipse",
+        "GetDeviceCaps", "GetStockObject", "GetTextExtentPoint32W", "GetTextMetricsW",
+        "IntersectClipRect", "OffsetViewportOrgEx", "RectVisible", "RestoreDC", "SaveDC",
+        "SelectObject", "SetBkMode", "SetTextColor", "SetViewportOrgEx", "TextOutW",
+    },
+    "shell32.dll": {
+        "ShellExecuteA",
+    },
+    # Exported by name both by Windows 7's own comctl32 5.82 and by Common Controls 6, which
+    # the manifest asks for.
+    "comctl32.dll": {
+        "DefSubclassProc", "RemoveWindowSubclass", "SetWindowSubclass",
+    },
+    "uxtheme.dll": set(),
+    # Windows' own C runtime, which MinGW-w64 programs link against.
+    "msvcrt.dll": {
+        "__getmainargs", "__initenv", "__set_app_type", "__setusermatherr", "_amsg_exit",
+        "_cexit", "_close", "_errno", "_initterm", "_onexit", "_read", "abort", "calloc", "exit",
+        "fprintf", "free", "fwrite", "malloc", "memchr", "memcmp", "memcpy", "memmove", "memset",
+        "realloc", "signal", "strcmp", "strlen", "strncmp", "vfprintf", "wcslen",
+        # 32-bit product only.
+        "__p__acmdln", "__p__commode", "__p__fmode", "_iob",
+        # 64-bit twin only.
+        "__iob_func", "_acmdln", "_beginthreadex", "_commode", "_endthreadex", "_fmode",
+        "_setjmp", "_strdup", "_ultoa", "longjmp", "printf",
+    },
+}
+
+# Looked up by name at run time (older Windows may lack them), so never imported.
+FORBIDDEN = {
+    "kernel32.dll": {"CreateToolhelp32Snapshot", "Process32First", "Process32Next",
+                     "IsWow64Process"},
+}
+
+# What the product's behaviour needs: if one goes missing, the code that uses it has gone too.
+REQUIRED = {
+    "kernel32.dll": {"CloseHandle", "CompareStringA", "GetModuleHandleA", "GetProcAddress",
+                     "GetCurrentProcess"},
+    "shell32.dll": {"ShellExecuteA"},
+}

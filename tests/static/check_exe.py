@@ -1,0 +1,248 @@
+#!/usr/bin/env python3
+"""Static checks of the shipped exe and its 64-bit twin: the file as an IT department gets it.
+
+Usage: check_exe.py NAME=PATH [NAME=PATH ...]   (NAME is win32 or win64)
+
+Checks the PE headers (machine, GUI subsystem, hardening flags, no writable code), the imports
+against allowed_imports.py, the manifest, the version block and the icon, the absence of build
+folders in the file, and the size. Each failure names the build and the check; exit status 1
+if any failed.
+"""
+import os
+import re
+import struct
+import sys
+import xml.etree.ElementTree as ElementTree
+
+import allowed_imports
+import pe_reader as pe
+
+REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+# The window's caption, which the version block gives as the file's description.
+CAPTION = "Norvale Corp. PC \ubcf4\uc548\ud504\ub85c\uadf8\ub7a8 \uc124\uce58 \uc810\uac80"
+KIB = 1024
+
+BUILDS = {
+    "win32": {"machine": pe.MACHINE_I386, "magic": pe.MAGIC_PE32,
+              "dll_flags": pe.DLL_DYNAMIC_BASE | pe.DLL_NX_COMPAT | pe.DLL_TERMINAL_SERVER_AWARE,
+              "max_size": 128 * KIB},
+    "win64": {"machine": pe.MACHINE_AMD64, "magic": pe.MAGIC_PE32_PLUS,
+              "dll_flags": pe.DLL_DYNAMIC_BASE | pe.DLL_NX_COMPAT | pe.DLL_TERMINAL_SERVER_AWARE
+              | pe.DLL_HIGH_ENTROPY_VA,
+              "max_size": None},
+}
+
+NS = {
+    "v1": "urn:schemas-microsoft-com:asm.v1",
+    "v3": "urn:schemas-microsoft-com:asm.v3",
+    "compat": "urn:schemas-microsoft-com:compatibility.v1",
+    "ws2005": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+    "ws2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings",
+}
+SUPPORTED_OS = {
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "Windows 7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "Windows 8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "Windows 8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "Windows 10 and 11",
+}
+
+
+def project_version():
+    with open(os.path.join(REPO, "CMakeLists.txt"), encoding="utf-8") as handle:
+        match = re.search(r"project\(\s*PcSecurityCheck\s+VERSION\s+([0-9.]+)", handle.read())
+    if not match:
+        sys.exit("check_exe.py: no project(PcSecurityCheck VERSION ...) in CMakeLists.txt")
+    parts = [int(p) for p in match.group(1).split(".")] + [0, 0, 0]
+    return match.group(1), parts[:4]
+
+
+class Report:
+    def __init__(self):
+        self.failures = []
+
+    def check(self, build, what, ok, detail=""):
+        if not ok:
+            self.failures.append(f"{build}: {what}" + (f": {detail}" if detail else ""))
+        return ok
+
+
+def check_headers(r, build, image, expected):
+    r.check(build, "machine", image.machine == expected["machine"], f"{image.machine:#06x}")
+    r.check(build, "optional header magic", image.magic == expected["magic"], f"{image.magic:#x}")
+    r.check(build, "GUI subsystem", image.subsystem == pe.SUBSYSTEM_WINDOWS_GUI,
+            f"subsystem {image.subsystem}")
+    missing = expected["dll_flags"] & ~image.dll_characteristics
+    r.check(build, "hardening flags", missing == 0,
+            f"DllCharacteristics {image.dll_characteristics:#06x} lacks {missing:#06x}")
+    # ASLR needs the relocations to move the image.
+    r.check(build, "relocations kept", not image.characteristics & pe.FILE_RELOCS_STRIPPED
+            and image.directory(pe.DIR_BASERELOC)[1] > 0)
+    for section in image.sections:
+        r.check(build, f"section {section.name} not writable and executable",
+                (section.flags & (pe.SCN_MEM_WRITE | pe.SCN_MEM_EXECUTE))
+                != (pe.SCN_MEM_WRITE | pe.SCN_MEM_EXECUTE))
+    r.check(build, "no symbol table", image.symbol_table == 0 and image.symbol_count == 0)
+    r.check(build, "no debug directory", image.directory(pe.DIR_DEBUG)[1] == 0)
+    epoch = os.environ.get("SOURCE_DATE_EPOCH")
+    allowed = {0} | ({int(epoch)} if epoch and epoch.isdigit() else set())
+    r.check(build, "link time is 0 or SOURCE_DATE_EPOCH", image.timestamp in allowed,
+            f"{image.timestamp}")
+
+
+def check_imports(r, build, image):
+    imports = {dll.lower(): functions for dll, functions in image.imports().items()}
+    r.check(build, "no delay-loaded imports", image.directory(pe.DIR_DELAY_IMPORT)[1] == 0)
+    for dll, functions in imports.items():
+        allowed = allowed_imports.ALLOWED.get(dll)
+        if not r.check(build, "imports only from allowed Windows DLLs", allowed is not None, dll):
+            continue
+        for function in functions:
+            r.check(build, "import on the allowlist", function in allowed, f"{dll}!{function}")
+    for dll, functions in allowed_imports.FORBIDDEN.items():
+        for function in sorted(functions & set(imports.get(dll, []))):
+            r.check(build, "looked up at run time, not imported", False, f"{dll}!{function}")
+    for dll, functions in allowed_imports.REQUIRED.items():
+        for function in sorted(functions - set(imports.get(dll, []))):
+            r.check(build, "required import present", False, f"{dll}!{function}")
+
+
+def find_resources(image, kind):
+    return [entry for entry in image.resources() if entry[0] == kind]
+
+
+def check_manifest(r, build, image, version_quad):
+    manifests = find_resources(image, pe.RT_MANIFEST)
+    if not r.check(build, "one manifest, with id 1", [m[1] for m in manifests] == [1],
+                   f"{[(m[1], m[2]) for m in manifests]}"):
+        return
+    try:
+        root = ElementTree.fromstring(manifests[0][3])
+    except ElementTree.ParseError as error:
+        r.check(build, "manifest is XML", False, str(error))
+        return
+    identity = root.find("v1:assemblyIdentity", NS)
+    r.check(build, "manifest version", identity is not None
+            and identity.get("version") == version_quad,
+            identity.get("version") if identity is not None else "no assemblyIdentity")
+    level = root.find("v3:trustInfo/v3:security/v3:requestedPrivileges/"
+                      "v3:requestedExecutionLevel", NS)
+    r.check(build, "requestedExecutionLevel asInvoker", level is not None
+            and level.get("level") == "asInvoker" and level.get("uiAccess", "false") == "false",
+            str(level.attrib if level is not None else None))
+    listed = {e.get("Id").lower() for e in
+              root.findall("compat:compatibility/compat:application/compat:supportedOS", NS)}
+    for guid, name in SUPPORTED_OS.items():
+        r.check(build, f"supportedOS {name}", guid in listed)
+    settings = "v3:application/v3:windowsSettings/"
+    aware = root.find(settings + "ws2005:dpiAware", NS)
+    r.check(build, "dpiAware true", aware is not None and aware.text.strip().lower() == "true")
+    awareness = root.find(settings + "ws2016:dpiAwareness", NS)
+    r.check(build, "dpiAwareness system",
+            awareness is not None and awareness.text.strip().lower() == "system")
+    controls = [a for a in root.findall("v1:dependency/v1:dependentAssembly/v1:assemblyIdentity",
+                                         NS)
+                if a.get("name") == "Microsoft.Windows.Common-Controls"]
+    r.check(build, "Common Controls 6", len(controls) == 1
+            and controls[0].get("version") == "6.0.0.0"
+            and controls[0].get("publicKeyToken") == "6595b64144ccf1df"
+            and controls[0].get("type") == "win32")
+
+
+def check_version(r, build, image, version, version_parts):
+    blocks = find_resources(image, pe.RT_VERSION)
+    if not r.check(build, "one version block", len(blocks) == 1, f"{len(blocks)}"):
+        return
+    key, fixed, children = pe.version_tree(blocks[0][3])
+    r.check(build, "VS_VERSION_INFO", key == "VS_VERSION_INFO" and len(fixed) == 52
+            and struct.unpack_from("<I", fixed)[0] == 0xFEEF04BD)
+    if len(fixed) == 52:
+        (_, _, file_ms, file_ls, product_ms, product_ls, _, _, file_os, file_type,
+         _, _, _) = struct.unpack("<13I", fixed)
+        want_ms = (version_parts[0] << 16) | version_parts[1]
+        want_ls = (version_parts[2] << 16) | version_parts[3]
+        r.check(build, "fixed file version", (file_ms, file_ls) == (want_ms, want_ls))
+        r.check(build, "fixed product version", (product_ms, product_ls) == (want_ms, want_ls))
+        r.check(build, "file type application", file_type == 1 and file_os == 0x40004)
+    strings = {c[0]: c for c in children}.get("StringFileInfo")
+    tables = {t[0]: t for t in strings[2]} if strings else {}
+    r.check(build, "one string block, Korean Unicode (041204B0)",
+            list(tables) == ["041204B0"], f"{list(tables)}")
+    values = {v[0]: v[1] for v in tables.get("041204B0", ("", "", []))[2]}
+    expected = {
+        "CompanyName": "Norvale Corp.",
+        "FileDescription": CAPTION,
+        "OriginalFilename": "PcSecurityCheck.exe",
+        "ProductVersion": version,
+        "FileVersion": version,
+    }
+    for name, value in expected.items():
+        r.check(build, f"version string {name}", values.get(name) == value,
+                repr(values.get(name)))
+    var = {c[0]: c for c in children}.get("VarFileInfo")
+    translation = {v[0]: v[1] for v in var[2]}.get("Translation") if var else None
+    r.check(build, "Translation Korean, Unicode",
+            translation == struct.pack("<HH", 0x0412, 1200), repr(translation))
+
+
+def check_icon(r, build, image):
+    groups = find_resources(image, pe.RT_GROUP_ICON)
+    if not r.check(build, "one application icon", len(groups) == 1, f"{len(groups)}"):
+        return
+    block = groups[0][3]
+    count = struct.unpack_from("<H", block, 4)[0]
+    icons = {entry[1] for entry in find_resources(image, pe.RT_ICON)}
+    sizes = set()
+    for i in range(count):
+        width, _, _, _, _, _, _, icon_id = struct.unpack_from("<BBBBHHIH", block, 6 + 14 * i)
+        sizes.add(width or 256)
+        r.check(build, "icon image present", icon_id in icons, f"id {icon_id}")
+    r.check(build, "icon from 16 to 256 pixels", {16, 32, 256} <= sizes, f"{sorted(sizes)}")
+
+
+def check_no_build_folders(r, build, data, exe_path):
+    folders = {REPO, os.path.dirname(os.path.abspath(exe_path))}
+    for folder in sorted(folders):
+        for encoding in ("utf-8", "utf-16-le"):
+            r.check(build, "no build folder in the file", folder.encode(encoding) not in data,
+                    f"{folder} ({encoding})")
+
+
+def main():
+    builds = [arg.split("=", 1) for arg in sys.argv[1:]]
+    if not builds or any(len(b) != 2 or b[0] not in BUILDS for b in builds):
+        sys.exit(__doc__)
+    version, version_parts = project_version()
+    version_quad = ".".join(str(p) for p in version_parts)
+    r = Report()
+    for name, path in builds:
+        if not r.check(name, "exe exists", os.path.isfile(path), path):
+            continue
+        with open(path, "rb") as handle:
+            data = handle.read()
+        try:
+            image = pe.PeFile(data)
+        except pe.PeError as error:
+            r.check(name, "readable PE file", False, str(error))
+            continue
+        expected = BUILDS[name]
+        check_headers(r, name, image, expected)
+        check_imports(r, name, image)
+        check_manifest(r, name, image, version_quad)
+        check_version(r, name, image, version, version_parts)
+        check_icon(r, name, image)
+        check_no_build_folders(r, name, data, path)
+        limit = expected["max_size"]
+        print(f"{name}: {path}: {len(data)} bytes ({len(data) / KIB:.1f} KiB)"
+              + (f", limit {limit // KIB} KiB" if limit else ""))
+        if limit:
+            r.check(name, f"size at most {limit // KIB} KiB", len(data) <= limit,
+                    f"{len(data)} bytes")
+    for failure in r.failures:
+        print("FAIL " + failure)
+    print(f"check_exe: {len(r.failures)} failure(s)")
+    return 1 if r.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
