@@ -1,0 +1,57 @@
+// A copy of name_helper.exe running under a file name a test chooses, for as long as the
+// object lives and never longer than the test process.
+#pragma once
+
+#include <string>
+
+#include <windows.h>
+
+// Owns a handle from CreateProcess, CreateJobObject or CreatePipe; closes it once.
+class UniqueHandle {
+ public:
+  UniqueHandle() = default;
+  explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
+  ~UniqueHandle() { Reset(); }
+  UniqueHandle(const UniqueHandle&) = delete;
+  UniqueHandle& operator=(const UniqueHandle&) = delete;
+
+  HANDLE Get() const { return handle_; }
+  HANDLE* Receive() {
+    Reset();
+    return &handle_;
+  }
+  void Reset(HANDLE handle = nullptr) {
+    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(handle_);
+    }
+    handle_ = handle;
+  }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+class HelperProcess {
+ public:
+  // Copies the helper into a fresh temporary folder as `fileName`, starts it and waits until
+  // the system's process list shows it. Throws std::runtime_error when any step fails.
+  explicit HelperProcess(const std::string& fileName);
+  // Closes the helper's input so that it ends, kills it if it does not, and removes the copy.
+  ~HelperProcess();
+  HelperProcess(const HelperProcess&) = delete;
+  HelperProcess& operator=(const HelperProcess&) = delete;
+
+  // The full path the helper runs from.
+  const std::string& Path() const { return path_; }
+  DWORD ProcessId() const { return processId_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+  // The job kills the helper when its last handle closes, which happens also when the test
+  // process dies before any destructor runs.
+  UniqueHandle job_;
+  UniqueHandle process_;
+  UniqueHandle input_;  // the writing end of the helper's standard input
+  DWORD processId_ = 0;
+};
