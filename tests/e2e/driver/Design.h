@@ -1,0 +1,31 @@
+// The window as the user must find it: texts, places and sizes at 96 pixels per inch.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+struct Box {
+  int x, y, width, height;
+};
+
+inline const std::wstring kFormCaption = L"Norvale Corp. PC 보안프로그램 설치 점검";
+inline const std::wstring kGroupBoxCaption = L"점검 결과";
+inline const std::wstring kButtonCaption = L"종료";
+inline const std::wstring kErrorText = L"IsWindows64: bad process handle.";
+
+inline constexpr POINT kFormPosition{154, 100};  // never scaled
+inline constexpr int kClientWidth = 434;
+inline constexpr int kClientHeight = 122;
+inline constexpr Box kGroupBox{8, 5, 321, 108};   // in the form's client area
+inline constexpr Box kButton{336, 16, 89, 41};    // in the form's client area
+inline constexpr Box kLabel{8, 32, 297, 57};      // in the group box
+
+// The designed height of "0" in the window font; the design scales by (measured / this).
+inline constexpr int kDesignZeroHeight = 19;
+
+// Inside the label, in its own pixels (not scaled): where the list items put their bullets.
+inline constexpr int kBulletLeft = 25;
+inline constexpr int kBulletSize = 8;
+inline constexpr int kListIndent = 50;
+inline constexpr int kMargin = 5;

@@ -1,0 +1,21 @@
+// Reading the status label's pixels: ink, bullets, link colours.
+#pragma once
+
+#include <windows.h>
+
+#include "Screen.h"
+
+struct LabelReading {
+  int dark = 0;         // black ink anywhere in the label
+  int blue = 0;         // link at rest
+  int red = 0;          // link under the pointer
+  int textRows = 0;     // separate bands of rows holding ink
+  int bullets = 0;      // isolated dark blobs where list items put their bullets
+  int bulletWidest = 0; // widest bullet, in pixels
+  int bulletTallest = 0;
+};
+
+// `label` is the label's rectangle on the screen.
+LabelReading ReadLabel(const Screenshot& shot, const RECT& label);
+// The part of the label right of the list indent, where the link sits.
+RECT LinkColumn(const RECT& label);

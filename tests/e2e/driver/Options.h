@@ -1,0 +1,24 @@
+// What one run of the driver is told by the tier's script.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+struct Options {
+  std::string scenario;       // what to check (see Scenarios.h)
+  std::wstring program;       // the exe under test
+  std::wstring shotDir;       // where the screenshot of the scenario goes
+  std::wstring name;          // the scenario's name in the tier, for the screenshot's file name
+  std::wstring opened;        // the file the http handler appends each opened address to
+  std::wstring agent;         // an exe to run under the agent's name, for "agent"
+  std::wstring saveLabel;     // write the label's pixels here ...
+  std::wstring compareLabel;  // ... or compare them with those written before
+  std::wstring closeBy;       // for "close": esc, enter, space, altf4, closebox
+  int bits = 64;              // which installer the link must open
+  int dpi = 96;               // the density the prefix was set to
+  int codePage = 0;           // the ANSI code page the run must have, 0 for any
+};
+
+// Parses "--key value" pairs after the scenario name; false (with a message) on a bad one.
+bool ParseOptions(int argc, wchar_t** argv, Options& options);

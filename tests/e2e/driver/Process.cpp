@@ -1,0 +1,44 @@
+// Starting the program under test with a chosen show state, and never leaving it behind.
+#include "Process.h"
+
+#include <stdexcept>
+#include <vector>
+
+Process::Process(const std::wstring& exe, WORD showState) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = showState;
+  PROCESS_INFORMATION info{};
+  std::wstring commandLine = L"\"" + exe + L"\"";
+  std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
+  buffer.push_back(L'\0');
+  if (!CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &info)) {
+    throw std::runtime_error("cannot start the program (error " +
+                             std::to_string(GetLastError()) + ")");
+  }
+  process_ = Handle(info.hProcess);
+  Handle thread(info.hThread);
+  id_ = info.dwProcessId;
+  threadId_ = info.dwThreadId;
+}
+
+Process::~Process() {
+  if (Running()) {
+    TerminateProcess(process_.Get(), 99);
+    WaitForExit(5000);
+  }
+}
+
+bool Process::Running() const { return !WaitForExit(0); }
+
+bool Process::WaitForExit(DWORD milliseconds) const {
+  return WaitForSingleObject(process_.Get(), milliseconds) == WAIT_OBJECT_0;
+}
+
+DWORD Process::ExitCode() const {
+  DWORD code = 0;
+  GetExitCodeProcess(process_.Get(), &code);
+  return code;
+}

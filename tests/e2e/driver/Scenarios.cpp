@@ -1,0 +1,579 @@
+// What a user sees and does, scenario by scenario, checked against the window's design.
+#include "Scenarios.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "Input.h"
+#include "Label.h"
+#include "Opened.h"
+#include "ProgramWindows.h"
+#include "ScopedGdi.h"
+#include "Screen.h"
+#include "Session.h"
+
+#ifndef PCSC_E2E_DOWNLOAD_HOST
+#error "PCSC_E2E_DOWNLOAD_HOST: the download host the build put into the status texts"
+#endif
+
+namespace {
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The address the link must hand to the shell: all small letters.
+std::string ExpectedAddress(int bits) {
+  return "http://" + Lower(PCSC_E2E_DOWNLOAD_HOST) +
+         (bits == 32 ? "/swdownload/sep_14.2_32bit.exe" : "/swdownload/sep_14.2_64bit.exe");
+}
+
+// The application title each build must derive from its file name.
+std::wstring ExpectedTitle(const std::wstring& program) {
+  static const std::map<std::wstring, std::wstring> titles = {
+      {L"PcSecurityCheck.exe", L"Pcsecuritycheck"},
+      {L"PcSecurityCheckMissing32.exe", L"Pcsecuritycheckmissing32"},
+      {L"PcSecurityCheckEditionFails.exe", L"Pcsecuritycheckeditionfails"},
+  };
+  const size_t slash = program.find_last_of(L"\\/");
+  const std::wstring file = slash == std::wstring::npos ? program : program.substr(slash + 1);
+  const auto found = titles.find(file);
+  return found == titles.end() ? L"(no title known for " + file + L")" : found->second;
+}
+
+std::string Num(long value) { return std::to_string(value); }
+
+std::string Quoted(const std::wstring& text) { return "\"" + Utf8(text) + "\""; }
+
+// Within a pixel where the design was scaled, since rounding may go either way; exact at 96.
+bool Near(long seen, long expected, const Session& session) {
+  const long slack = session.ZeroHeight() == kDesignZeroHeight ? 0 : 1;
+  return std::labs(seen - expected) <= slack;
+}
+
+void ExpectPlace(const Session& s, const char* what, const RECT& seen, const Box& designed) {
+  const RECT expected{s.Scaled(designed.x), s.Scaled(designed.y),
+                      s.Scaled(designed.x + designed.width),
+                      s.Scaled(designed.y + designed.height)};
+  const bool ok = Near(seen.left, expected.left, s) && Near(seen.top, expected.top, s) &&
+                  Near(seen.right - seen.left, expected.right - expected.left, s) &&
+                  Near(seen.bottom - seen.top, expected.bottom - expected.top, s);
+  s.Check().Expect(ok, std::string(what) + " at " + Describe(expected), Describe(seen));
+}
+
+void ExpectEnvironment(const Session& s) {
+  Checks& c = s.Check();
+  const Options& o = s.Settings();
+  int dpi = 0;
+  {
+    ScreenDc screen;
+    dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+  }
+  c.Expect(dpi == o.dpi, "the screen has " + Num(o.dpi) + " pixels per inch", Num(dpi));
+  if (o.codePage != 0) {
+    c.Expect(GetACP() == static_cast<UINT>(o.codePage),
+             "the system's ANSI code page is " + Num(o.codePage), Num(static_cast<long>(GetACP())));
+  }
+  c.Note("\"0\" in the window font is " + Num(s.ZeroHeight()) + " px high here");
+}
+
+// Everything about the window that does not depend on what the status check said.
+void ExpectDesign(const Session& s) {
+  Checks& c = s.Check();
+  const HWND app = s.App();
+  const HWND form = s.Form();
+
+  c.Expect(TextOf(app) == ExpectedTitle(s.Settings().program),
+           "the application window is titled " + Quoted(ExpectedTitle(s.Settings().program)),
+           Quoted(TextOf(app)));
+  c.Expect(GetWindow(app, GW_OWNER) == nullptr, "the application window has no owner");
+  c.Expect(TextOf(form) == kFormCaption, "the form's caption is " + Quoted(kFormCaption),
+           Quoted(TextOf(form)));
+  c.Expect(IsWindowUnicode(form) != FALSE, "the form is a Unicode window");
+  c.Expect(GetWindow(form, GW_OWNER) == app,
+           "the form is owned by the application window (so only that one is in the taskbar)");
+  c.Expect((GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_APPWINDOW) == 0,
+           "the form asks for no taskbar entry of its own");
+
+  RECT frame{};
+  GetWindowRect(form, &frame);
+  c.Expect(frame.left == kFormPosition.x && frame.top == kFormPosition.y,
+           "the form is at 154,100 on the screen", Num(frame.left) + "," + Num(frame.top));
+  const RECT client = ClientRect(form);
+  c.Expect(Near(client.right, s.Scaled(kClientWidth), s) &&
+               Near(client.bottom, s.Scaled(kClientHeight), s),
+           "the client area is " + Num(s.Scaled(kClientWidth)) + "x" +
+               Num(s.Scaled(kClientHeight)),
+           Num(client.right) + "x" + Num(client.bottom));
+
+  const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
+  const LONG_PTR exStyle = GetWindowLongPtrW(form, GWL_EXSTYLE);
+  c.Expect((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU),
+           "the form has a caption with a close box");
+  c.Expect((style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) == 0,
+           "the form has no minimise or maximise box");
+  c.Expect((style & WS_THICKFRAME) == 0, "the form cannot be resized");
+  c.Expect((exStyle & WS_EX_DLGMODALFRAME) != 0, "the form has a dialog frame (no caption icon)");
+
+  const auto children = Children(form);
+  c.Expect(children.size() == 2, "the form has exactly two child windows (the label has none)",
+           Num(static_cast<long>(children.size())));
+  ExpectPlace(s, "GroupBox1", PlaceInParent(s.GroupBox()), kGroupBox);
+  c.Expect(TextOf(s.GroupBox()) == kGroupBoxCaption,
+           "GroupBox1 reads " + Quoted(kGroupBoxCaption), Quoted(TextOf(s.GroupBox())));
+  c.Expect(Children(s.GroupBox()).empty(), "GroupBox1 holds no child windows");
+  ExpectPlace(s, "BitBtn2", PlaceInParent(s.Button()), kButton);
+  c.Expect(TextOf(s.Button()) == kButtonCaption, "BitBtn2 reads " + Quoted(kButtonCaption),
+           Quoted(TextOf(s.Button())));
+
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
+  c.Expect(gui.hwndFocus == s.Button(), "BitBtn2 has the keyboard focus");
+}
+
+enum class Text { kMissing, kRunning, kEmpty };
+
+LabelReading ExpectStatusText(const Session& s, Text text) {
+  Checks& c = s.Check();
+  const LabelReading r = s.WaitForLabel(text != Text::kEmpty);
+  const std::string counts = "ink " + Num(r.dark) + ", blue " + Num(r.blue) + ", red " +
+                             Num(r.red) + ", text rows " + Num(r.textRows) + ", bullets " +
+                             Num(r.bullets);
+  switch (text) {
+    case Text::kMissing:
+      c.Expect(r.dark > 200, "the label shows the missing text's ink", counts);
+      c.Expect(r.textRows >= 3, "the label shows at least three lines", counts);
+      c.Expect(r.bullets == 2, "the label shows two list bullets", counts);
+      c.Expect(r.bulletWidest >= kBulletSize - 2 && r.bulletWidest <= kBulletSize + 1,
+               "each bullet is about 8 px across", "widest " + Num(r.bulletWidest));
+      c.Expect(r.blue > 20, "the label shows a blue link", counts);
+      c.Expect(r.red == 0, "nothing in the label is red while the pointer is away", counts);
+      break;
+    case Text::kRunning:
+      c.Expect(r.dark > 200, "the label shows the running text's ink", counts);
+      c.Expect(r.textRows == 2, "the label shows two lines", counts);
+      c.Expect(r.bullets == 0, "the label shows no bullets", counts);
+      c.Expect(r.blue == 0 && r.red == 0, "the label shows no link", counts);
+      break;
+    case Text::kEmpty:
+      c.Expect(r.dark == 0 && r.blue == 0 && r.red == 0, "the label is empty", counts);
+      break;
+  }
+  return r;
+}
+
+bool Launch(Session& s, WORD show) { return s.Start(show) && s.FindWindows(); }
+
+void SaveOrCompareLabel(const Session& s) {
+  const Options& o = s.Settings();
+  const RECT label = s.LabelOnScreen();
+  const Screenshot shot = Screenshot::Take();
+  if (!o.saveLabel.empty()) {
+    s.Check().Expect(shot.SaveBmp(o.saveLabel, label), "the label's pixels are saved");
+  }
+  if (!o.compareLabel.empty()) {
+    Screenshot before;
+    const bool loaded = Screenshot::LoadBmp(o.compareLabel, before);
+    s.Check().Expect(loaded, "the label's pixels from the other code page can be read");
+    if (loaded) {
+      s.Check().Expect(
+          shot.SameAs(before, label, {0, 0, before.Width(), before.Height()}),
+          "the label reads exactly as under the other code page (pixel for pixel)");
+    }
+  }
+}
+
+// The pointer's shape as a system cursor id (IDC_*), or 0 if it is none of them. Another
+// process's copy of a system cursor has its own handle, so the handle alone cannot tell.
+WORD CursorId() {
+  CURSORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetCursorInfo(&info) || info.hCursor == nullptr) {
+    return 0;
+  }
+  ICONINFOEXW icon{};
+  icon.cbSize = sizeof icon;
+  if (!GetIconInfoExW(info.hCursor, &icon)) {
+    return 0;
+  }
+  if (icon.hbmMask) {
+    DeleteObject(icon.hbmMask);
+  }
+  if (icon.hbmColor) {
+    DeleteObject(icon.hbmColor);
+  }
+  return icon.wResID;
+}
+
+bool CursorIsHand() { return CursorId() == 32649; }  // IDC_HAND
+
+std::string CursorName() {
+  switch (CursorId()) {
+    case 32649:
+      return "hand";
+    case 32512:
+      return "arrow";
+    case 0:
+      return "no system cursor";
+    default:
+      return "cursor id " + Num(CursorId());
+  }
+}
+
+void ScenarioLayout(Session& s) {
+  if (!Launch(s, SW_SHOWNORMAL)) {
+    return;
+  }
+  ExpectEnvironment(s);
+  ExpectDesign(s);
+  ExpectStatusText(s, Text::kMissing);
+  s.SaveScreenshot();
+  SaveOrCompareLabel(s);
+  s.Activate();
+  Chord({}, VK_ESCAPE);
+  s.ExpectEnds("Esc");
+}
+
+void ScenarioLink(Session& s) {
+  Checks& c = s.Check();
+  const std::wstring& opened = s.Settings().opened;
+  ForgetOpened(opened);
+  if (!Launch(s, SW_SHOWNORMAL)) {
+    return;
+  }
+  ExpectStatusText(s, Text::kMissing);
+  const RECT label = s.LabelOnScreen();
+  POINT link{};
+  if (!c.Expect(Screenshot::Take().Centre(LinkColumn(label), IsBlue, link),
+                "the link is found by its blue")) {
+    return;
+  }
+  c.Expect(s.Activate(), "the form can be brought to the front");
+
+  // Away from the link first: the text's first line and the left margin beside the link.
+  const POINT onText{label.left + kMargin + 3, label.top + kMargin + 5};
+  MoveTo(onText);
+  Settle();
+  c.Expect(!CursorIsHand(), "over the label's plain text the pointer is not a hand", CursorName());
+  MoveTo({label.left + 2, link.y});
+  Settle();
+  c.Expect(!CursorIsHand(), "left of the link the pointer is not a hand", CursorName());
+
+  MoveTo(link);
+  const bool turnedRed = WaitUntil(
+      [&] {
+        const Screenshot shot = Screenshot::Take();
+        return shot.Count(LinkColumn(label), IsRed) > 20 && shot.Count(label, IsBlue) == 0;
+      },
+      3000);
+  const Screenshot hover = Screenshot::Take();
+  c.Expect(turnedRed, "under the pointer the link turns red and no blue is left",
+           "red " + Num(hover.Count(label, IsRed)) + ", blue " + Num(hover.Count(label, IsBlue)));
+  c.Expect(CursorIsHand(), "over the link the pointer is a hand", CursorName());
+  s.SaveScreenshot();
+
+  MoveTo(onText);
+  const bool backToBlue = WaitUntil(
+      [&] {
+        const Screenshot shot = Screenshot::Take();
+        return shot.Count(label, IsRed) == 0 && shot.Count(label, IsBlue) > 20;
+      },
+      3000);
+  c.Expect(backToBlue, "with the pointer gone the link is blue again");
+  c.Expect(!CursorIsHand(), "off the link the pointer is no longer a hand", CursorName());
+
+  const std::string expected = ExpectedAddress(s.Settings().bits);
+  auto expectOpened = [&](const std::string& what, size_t count) {
+    const auto lines = WaitForOpened(opened, count);
+    std::string seen;
+    for (const auto& line : lines) {
+      seen += "[" + line + "] ";
+    }
+    const bool allExpected =
+        std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return l == expected; });
+    c.Expect(lines.size() == count && allExpected,
+             what + ": " + Num(static_cast<long>(count)) + " time(s) " + expected + " in all",
+             seen.empty() ? "nothing" : seen);
+  };
+
+  RightClick(link);
+  expectOpened("a right click opens nothing", 0);
+  LeftClick(link);
+  expectOpened("a left click opens the address once", 1);
+  LeftDoubleClick(link);
+  expectOpened("a double click opens it twice more", 3);
+  LeftClickHolding(VK_CONTROL, link);
+  expectOpened("a left click with Ctrl held opens it once more", 4);
+  LeftClickHolding(VK_SHIFT, link);
+  expectOpened("a left click with Shift held opens it once more", 5);
+
+  c.Expect(s.Program().Running(), "the program still runs after the clicks");
+  s.Activate();
+  Chord({}, VK_ESCAPE);
+  s.ExpectEnds("Esc");
+}
+
+void ScenarioKeysIgnored(Session& s) {
+  Checks& c = s.Check();
+  if (!Launch(s, SW_SHOWNORMAL)) {
+    return;
+  }
+  ExpectStatusText(s, Text::kMissing);
+  struct Case {
+    const char* name;
+    WORD modifier;
+    WORD key;
+  };
+  const Case cases[] = {{"Shift+Esc", VK_SHIFT, VK_ESCAPE},
+                        {"Ctrl+Esc", VK_CONTROL, VK_ESCAPE},
+                        {"Alt+Esc", VK_MENU, VK_ESCAPE},
+                        {"Tab", 0, VK_TAB}};
+  for (const Case& each : cases) {
+    c.Expect(s.Activate(), std::string("the form is in front before ") + each.name);
+    if (each.modifier != 0) {
+      Chord({each.modifier}, each.key);
+    } else {
+      Chord({}, each.key);
+    }
+    Settle(800);
+    c.Expect(s.Program().Running() && IsWindowVisible(s.Form()),
+             std::string(each.name) + " leaves the program running");
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(GetWindowThreadProcessId(s.Form(), nullptr), &gui);
+    if (std::string(each.name) == "Tab") {
+      c.Expect(gui.hwndFocus == s.Button(), "after Tab BitBtn2 still has the focus");
+    }
+  }
+  s.SaveScreenshot();
+  s.Activate();
+  Chord({}, VK_ESCAPE);
+  s.ExpectEnds("Esc after them");
+}
+
+// The close box's centre, found by asking the frame where HTCLOSE is.
+bool FindCloseBox(HWND form, POINT& at) {
+  RECT frame{};
+  GetWindowRect(form, &frame);
+  for (int y = frame.top + 2; y < frame.top + 40; ++y) {
+    for (int x = frame.right - 2; x > frame.right - 80; --x) {
+      const LRESULT hit = SendMessageW(form, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+      if (hit == HTCLOSE) {
+        int right = x;
+        while (right - 1 > frame.left &&
+               SendMessageW(form, WM_NCHITTEST, 0, MAKELPARAM(right - 1, y)) == HTCLOSE) {
+          --right;
+        }
+        at = {(x + right) / 2, y + 4};
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void ScenarioClose(Session& s) {
+  Checks& c = s.Check();
+  if (!Launch(s, SW_SHOWNORMAL)) {
+    return;
+  }
+  ExpectStatusText(s, Text::kMissing);
+  const std::wstring& by = s.Settings().closeBy;
+  c.Expect(s.Activate(), "the form is in front");
+  s.SaveScreenshot();
+  if (by == L"esc") {
+    Chord({}, VK_ESCAPE);
+  } else if (by == L"enter") {
+    Chord({}, VK_RETURN);
+  } else if (by == L"space") {
+    Chord({}, VK_SPACE);
+  } else if (by == L"altf4") {
+    Chord({VK_MENU}, VK_F4);
+  } else if (by == L"closebox") {
+    POINT box{};
+    if (!c.Expect(FindCloseBox(s.Form(), box), "the frame has a close box")) {
+      return;
+    }
+    LeftClick(box);
+  } else if (by == L"button") {
+    const RECT place = ClientRect(s.Button());
+    LeftClick(ScreenPoint(s.Button(), {place.right / 2, place.bottom / 2}));
+  } else {
+    c.Fail("unknown --close-by " + Utf8(by));
+    return;
+  }
+  s.ExpectEnds(Utf8(by));
+}
+
+void ScenarioAgent(Session& s) {
+  Checks& c = s.Check();
+  if (!c.Expect(!s.Settings().agent.empty(), "--agent names a program to run")) {
+    return;
+  }
+  std::unique_ptr<Process> agent;
+  try {
+    agent = std::make_unique<Process>(s.Settings().agent, SW_HIDE);
+  } catch (const std::exception& error) {
+    c.Fail(std::string("the stand-in agent starts: ") + error.what());
+    return;
+  }
+  Settle(500);
+  c.Expect(agent->Running(), "the stand-in agent runs");
+  if (!Launch(s, SW_SHOWNORMAL)) {
+    return;
+  }
+  ExpectStatusText(s, Text::kRunning);
+  s.SaveScreenshot();
+  s.Activate();
+  Chord({}, VK_ESCAPE);
+  s.ExpectEnds("Esc");
+}
+
+void ScenarioMaximised(Session& s) {
+  Checks& c = s.Check();
+  if (!Launch(s, SW_SHOWMAXIMIZED)) {
+    return;
+  }
+  c.Expect(IsZoomed(s.Form()) != FALSE, "started maximised, the form is maximised");
+  ExpectStatusText(s, Text::kMissing);
+  s.SaveScreenshot();
+  s.Activate();
+  Chord({}, VK_ESCAPE);
+  s.ExpectEnds("Esc");
+}
+
+void ScenarioMinimised(Session& s) {
+  Checks& c = s.Check();
+  if (!s.Start(SW_SHOWMINNOACTIVE)) {
+    return;
+  }
+  const DWORD pid = s.Program().Id();
+  const HWND app = WaitForTopLevel(pid, L"TApplication", false, 15000);
+  if (!c.Expect(app != nullptr, "a window of class TApplication exists")) {
+    return;
+  }
+  const bool formShown = WaitUntil(
+      [&] {
+        const HWND form = FindTopLevel(pid, L"TForm1");
+        return form != nullptr && IsWindowVisible(form);
+      },
+      2000);
+  c.Expect(!formShown, "started minimised, the form does not show by itself");
+  c.Expect(IsIconic(app) != FALSE, "the application is minimised");
+  DWORD frontPid = 0;
+  GetWindowThreadProcessId(GetForegroundWindow(), &frontPid);
+  c.Expect(frontPid != pid, "the program did not take the activation");
+  s.SaveScreenshot(L"-minimised");
+
+  // What the taskbar does when the user clicks the entry.
+  PostMessageW(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+  if (!s.FindWindows(5000)) {
+    return;
+  }
+  c.Expect(!IsIconic(s.Form()) && !IsIconic(app), "after restoring nothing is minimised");
+  ExpectStatusText(s, Text::kMissing);
+  s.SaveScreenshot();
+  s.Activate();
+  Chord({}, VK_ESCAPE);
+  s.ExpectEnds("Esc");
+}
+
+std::vector<HWND> ChildrenOfClass(HWND parent, const std::wstring& className) {
+  std::vector<HWND> found;
+  for (HWND child : Children(parent)) {
+    if (ClassOf(child) == className) {
+      found.push_back(child);
+    }
+  }
+  return found;
+}
+
+void ScenarioErrorBox(Session& s) {
+  Checks& c = s.Check();
+  if (!s.Start(SW_SHOWNORMAL)) {
+    return;
+  }
+  const DWORD pid = s.Program().Id();
+  const HWND box = WaitForTopLevel(pid, L"#32770", true, 15000);
+  if (!c.Expect(box != nullptr, "an error box (class #32770) appears")) {
+    return;
+  }
+  const HWND early = FindTopLevel(pid, L"TForm1");
+  c.Expect(early == nullptr || !IsWindowVisible(early),
+           "the form is not visible while the error box is up");
+  const std::wstring title = ExpectedTitle(s.Settings().program);
+  c.Expect(TextOf(box) == title, "the box is titled " + Quoted(title), Quoted(TextOf(box)));
+
+  std::wstring text;
+  HWND icon = nullptr;
+  for (HWND label : ChildrenOfClass(box, L"Static")) {
+    if ((GetWindowLongPtrW(label, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+      icon = label;
+    } else if (!TextOf(label).empty()) {
+      text = TextOf(label);
+    }
+  }
+  c.Expect(text == kErrorText, "the box says " + Quoted(kErrorText), Quoted(text));
+  const auto buttons = ChildrenOfClass(box, L"Button");
+  std::string buttonTexts;
+  for (HWND button : buttons) {
+    if (IsWindowVisible(button)) {
+      buttonTexts += Quoted(TextOf(button)) + " ";
+    }
+  }
+  c.Expect(buttonTexts == "\"OK\" ", "the box has one button, OK", buttonTexts);
+  Settle(300);
+  if (c.Expect(icon != nullptr && IsWindowVisible(icon), "the box shows an icon")) {
+    RECT area{};
+    GetWindowRect(icon, &area);
+    const Screenshot shot = Screenshot::Take();
+    c.Expect(shot.Count(area, IsRed) > 50, "the icon is the red stop icon",
+             "red pixels " + Num(shot.Count(area, IsRed)));
+  }
+  s.SaveScreenshot(L"-box");
+  Settle(500);
+  const HWND later = FindTopLevel(pid, L"TForm1");
+  c.Expect(later == nullptr || !IsWindowVisible(later),
+           "the form stays hidden until the box is answered");
+
+  SetForegroundWindow(box);
+  WaitUntil([&] { return GetForegroundWindow() == box; }, 2000);
+  Chord({}, VK_RETURN);
+  if (!s.FindWindows(5000)) {
+    return;
+  }
+  c.Expect(!IsWindow(box) || !IsWindowVisible(box), "Enter closes the box");
+  ExpectDesign(s);
+  ExpectStatusText(s, Text::kEmpty);
+  s.SaveScreenshot();
+  s.Activate();
+  Chord({}, VK_ESCAPE);
+  s.ExpectEnds("Esc");
+}
+
+}  // namespace
+
+bool RunScenario(const Options& options, Checks& checks) {
+  static const std::map<std::string, std::function<void(Session&)>> scenarios = {
+      {"layout", ScenarioLayout},     {"link", ScenarioLink},
+      {"keys-ignored", ScenarioKeysIgnored}, {"close", ScenarioClose},
+      {"agent", ScenarioAgent},       {"maximised", ScenarioMaximised},
+      {"minimised", ScenarioMinimised}, {"error-box", ScenarioErrorBox},
+  };
+  const auto found = scenarios.find(options.scenario);
+  if (found == scenarios.end()) {
+    checks.Fail("unknown scenario " + options.scenario);
+    return false;
+  }
+  Session session(options, checks);
+  found->second(session);
+  return true;
+}

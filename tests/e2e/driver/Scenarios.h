@@ -1,0 +1,9 @@
+// The scenarios the tier runs, one program start each (the error box one: one start, two looks).
+#pragma once
+
+#include "Checks.h"
+#include "Options.h"
+
+// layout, link, keys-ignored, close, agent, maximised, minimised, error-box.
+// False if the scenario name is unknown.
+bool RunScenario(const Options& options, Checks& checks);

@@ -1,0 +1,14 @@
+// A build of the window whose edition query fails the way a bad process handle makes it fail.
+#include <stdexcept>
+#include <string_view>
+
+#include "StatusCheck.h"
+
+namespace {
+
+bool NothingRuns(std::string_view) { return false; }
+bool EditionFails() { throw std::runtime_error("IsWindows64: bad process handle"); }
+
+}  // namespace
+
+StatusText ChooseStatusText() { return ChooseStatusText({&NothingRuns, &EditionFails}); }

@@ -1,0 +1,13 @@
+// A build of the window that answers: the agent does not run, and Windows is 32-bit.
+#include <string_view>
+
+#include "StatusCheck.h"
+
+namespace {
+
+bool NothingRuns(std::string_view) { return false; }
+bool Not64() { return false; }
+
+}  // namespace
+
+StatusText ChooseStatusText() { return ChooseStatusText({&NothingRuns, &Not64}); }
