@@ -4,7 +4,9 @@
 // bullet, which reaches 4 + 8 pixels down.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FixedWidthMeasurer.h"
@@ -148,6 +150,37 @@ TEST(LayOutHtml, ShowsOnlyWhatFitsInTheLabel) {
   const FixedWidthMeasurer measurer(10, 10);
   for (const Case& c : cases) {
     ExpectLayout(c, measurer);
+  }
+}
+
+// A measurer that answers the same for any text, however absurd.
+class ConstantMeasurer : public TextMeasurer {
+ public:
+  ConstantMeasurer(int width, int height) : width_(width), height_(height) {}
+  int TextWidth(std::string_view) const override { return width_; }
+  int TextHeight() const override { return height_; }
+
+ private:
+  int width_;
+  int height_;
+};
+
+TEST(LayOutHtml, SurvivesMeasurersThatAnswerNonsense) {
+  const std::string html = "<a href=x>ab cd</a><li>ef";
+  {
+    // Sums saturate instead of overflowing: the second word wraps to a line far below.
+    const ConstantMeasurer huge(INT_MAX, INT_MAX);
+    const Case c{"every text as wide and tall as an int holds", html, kBox,
+                 {"at 5,5 link 0 \"ab\""}, {}, {"(5,5)-(100,100) link 0"}, {"x"}};
+    ExpectLayout(c, huge);
+  }
+  {
+    // Negative answers count as nothing: the words and the bullet line share no height.
+    const ConstantMeasurer negative(-7, -3);
+    const Case c{"negative widths and height", html, kBox,
+                 {"at 5,5 link 0 \"ab cd\"", "at 55,10 link -1 \"ef\""}, {"(30,14)-(38,22)"}, {},
+                 {"x"}};
+    ExpectLayout(c, negative);
   }
 }
 
