@@ -8,6 +8,7 @@ std::string Describe(const LayoutRect& rect) {
 
 std::vector<std::string> Describe(const std::vector<TextRun>& runs) {
   std::vector<std::string> lines;
+  lines.reserve(runs.size());
   for (const TextRun& run : runs) {
     lines.push_back("at " + std::to_string(run.x) + "," + std::to_string(run.y) + " link " +
                     std::to_string(run.link) + " \"" + run.text + "\"");
@@ -17,6 +18,7 @@ std::vector<std::string> Describe(const std::vector<TextRun>& runs) {
 
 std::vector<std::string> Describe(const std::vector<Bullet>& bullets) {
   std::vector<std::string> lines;
+  lines.reserve(bullets.size());
   for (const Bullet& bullet : bullets) {
     lines.push_back(Describe(bullet.box));
   }
@@ -25,6 +27,7 @@ std::vector<std::string> Describe(const std::vector<Bullet>& bullets) {
 
 std::vector<std::string> Describe(const std::vector<LinkBox>& boxes) {
   std::vector<std::string> lines;
+  lines.reserve(boxes.size());
   for (const LinkBox& box : boxes) {
     lines.push_back(Describe(box.box) + " link " + std::to_string(box.link));
   }
