@@ -1,0 +1,227 @@
+// The main window under load: painted and hovered thousands of times, and made and closed
+// hundreds of times, it leaves the process's objects where they were.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "ObjectCounts.h"
+#include "StatusTexts.h"
+#include "Unit1.h"
+#include "forms/Application.h"
+#include "forms/ScopedGdi.h"
+
+namespace {
+
+constexpr int kHoverRounds = 2000;
+constexpr int kWindowCycles = 300;
+// Whatever the first rounds make once and keep (cached DCs, the hand cursor, glyph caches) is
+// made before the first count.
+constexpr int kWarmUpRounds = 10;
+
+constexpr COLORREF kLinkColour = RGB(0, 0, 255);
+constexpr COLORREF kHotLinkColour = RGB(255, 0, 0);
+
+void PumpMessages() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+// Points in GroupBox1's client coordinates.
+struct PointerSpots {
+  POINT onLink;
+  POINT onLabelOffLink;
+  POINT offLabel;
+};
+
+PointerSpots FindSpots(const TForm1& form) {
+  const TQzHtmlLabel2& label = *form.QzHtmlLabel22;
+  const LayoutRect& link = label.Layout().linkBoxes.front().box;
+  const DesignRect& bounds = label.Bounds();
+  PointerSpots spots{};
+  spots.onLink = {bounds.left + (link.left + link.right) / 2,
+                  bounds.top + (link.top + link.bottom) / 2};
+  // The label's bottom right corner: past the text, inside the label.
+  spots.onLabelOffLink = {bounds.left + bounds.width - 1, bounds.top + bounds.height - 1};
+  // Left of the label, inside the group box.
+  spots.offLabel = {bounds.left / 2, bounds.top + bounds.height / 2};
+  return spots;
+}
+
+// The pointer as the user moves it: the system's cursor, the move, and the cursor question.
+void MovePointer(HWND groupBox, POINT client) {
+  POINT screen = client;
+  ClientToScreen(groupBox, &screen);
+  SetCursorPos(screen.x, screen.y);
+  SendMessageW(groupBox, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+  SendMessageW(groupBox, WM_SETCURSOR, reinterpret_cast<WPARAM>(groupBox),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+}
+
+void RepaintNow(HWND window) {
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+// The group box's picture in a memory DC of its own.
+class PrintedGroupBox {
+ public:
+  explicit PrintedGroupBox(HWND groupBox) : groupBox_(groupBox) {
+    RECT client{};
+    GetClientRect(groupBox_, &client);
+    const WindowDc screen(nullptr);
+    dc_.reset(CreateCompatibleDC(screen.get()));
+    bitmap_.reset(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
+    previous_ = SelectObject(dc_.get(), bitmap_.get());
+  }
+  ~PrintedGroupBox() { SelectObject(dc_.get(), previous_); }
+  PrintedGroupBox(const PrintedGroupBox&) = delete;
+  PrintedGroupBox& operator=(const PrintedGroupBox&) = delete;
+
+  void Print() const {
+    SendMessageW(groupBox_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_.get()), PRF_CLIENT);
+  }
+  // Pixels of exactly this colour in the rectangle (group box coordinates).
+  int CountColour(const RECT& area, COLORREF colour) const {
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) {
+        count += GetPixel(dc_.get(), x, y) == colour ? 1 : 0;
+      }
+    }
+    return count;
+  }
+
+ private:
+  HWND groupBox_;
+  ScopedMemoryDc dc_;
+  ScopedBitmap bitmap_;
+  HGDIOBJ previous_ = nullptr;
+};
+
+RECT LinkArea(const TForm1& form) {
+  const LayoutRect& link = form.QzHtmlLabel22->Layout().linkBoxes.front().box;
+  const DesignRect& bounds = form.QzHtmlLabel22->Bounds();
+  return {bounds.left + link.left, bounds.top + link.top, bounds.left + link.right,
+          bounds.top + link.bottom};
+}
+
+void Press(HWND groupBox, UINT down, UINT up, POINT client) {
+  SendMessageW(groupBox, down, 0, MAKELPARAM(client.x, client.y));
+  SendMessageW(groupBox, up, 0, MAKELPARAM(client.x, client.y));
+}
+
+// One pass of what the user's pointer and the system's repaints do to the window, with the
+// status text laid out anew and the link pressed (its handler keeps the shell out of it).
+void HoverAndPaint(const TForm1& form, const PointerSpots& spots, const PrintedGroupBox& print) {
+  const HWND groupBox = form.GroupBox1->Handle();
+  form.QzHtmlLabel22->SetHtml(MissingText(true));
+  MovePointer(groupBox, spots.onLink);
+  RepaintNow(form.Handle());
+  print.Print();
+  Press(groupBox, WM_LBUTTONDOWN, WM_LBUTTONUP, spots.onLink);
+  Press(groupBox, WM_RBUTTONDOWN, WM_RBUTTONUP, spots.onLink);
+  MovePointer(groupBox, spots.onLabelOffLink);
+  UpdateWindow(groupBox);
+  MovePointer(groupBox, spots.onLink);
+  MovePointer(groupBox, spots.offLabel);
+  SendMessageW(groupBox, WM_MOUSELEAVE, 0, 0);
+  InvalidateRect(groupBox, nullptr, TRUE);
+  UpdateWindow(groupBox);
+  print.Print();
+  PumpMessages();
+}
+
+class MainWindowUnderLoad : public ::testing::Test {
+ protected:
+  void SetUp() override { application_.Initialize(); }
+
+  std::unique_ptr<TForm1> ShowForm() {
+    auto form = std::make_unique<TForm1>(application_);
+    form->Show(SW_SHOWNORMAL);
+    PumpMessages();
+    return form;
+  }
+
+  TApplication application_{GetModuleHandleW(nullptr)};
+};
+
+TEST_F(MainWindowUnderLoad, HoveringAndPaintingThousandsOfTimesLeavesTheObjectCountsAlone) {
+  const std::unique_ptr<TForm1> form = ShowForm();
+  ASSERT_FALSE(form->QzHtmlLabel22->Layout().linkBoxes.empty()) << "the missing text has a link";
+  const PointerSpots spots = FindSpots(*form);
+  const HWND groupBox = form->GroupBox1->Handle();
+  const PrintedGroupBox print(groupBox);
+  const RECT link = LinkArea(*form);
+  int presses = 0;
+  form->QzHtmlLabel22->OnLinkClicked = [&presses](TObject*, const std::string&, bool& handled) {
+    ++presses;
+    handled = true;
+  };
+
+  // The rounds must really reach the hot link and its way back, or they prove nothing.
+  MovePointer(groupBox, spots.onLink);
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND)) << "the hand over the link";
+  print.Print();
+  EXPECT_GT(print.CountColour(link, kHotLinkColour), 0) << "the link red under the pointer";
+  MovePointer(groupBox, spots.onLabelOffLink);
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW)) << "the arrow off the link";
+  print.Print();
+  EXPECT_EQ(print.CountColour(link, kHotLinkColour), 0) << "the link red off the pointer";
+  EXPECT_GT(print.CountColour(link, kLinkColour), 0) << "the link blue off the pointer";
+
+  for (int i = 0; i < kWarmUpRounds; ++i) {
+    HoverAndPaint(*form, spots, print);
+  }
+  const ObjectCounts before = CountObjects();
+  const DWORD start = GetTickCount();
+  for (int i = 0; i < kHoverRounds; ++i) {
+    HoverAndPaint(*form, spots, print);
+  }
+  const DWORD elapsed = GetTickCount() - start;
+  const ObjectCounts after = CountObjects();
+
+  EXPECT_EQ(presses, kWarmUpRounds + kHoverRounds) << "one left press on the link per round";
+  EXPECT_EQ(after, before) << kHoverRounds << " rounds of hover and paint";
+  std::cout << kHoverRounds << " rounds of hover and paint in " << elapsed << " ms: " << before
+            << " -> " << after << "\n";
+}
+
+TEST_F(MainWindowUnderLoad, MakingShowingAndClosingTheWindowHundredsOfTimesLeavesNothing) {
+  // Half the windows go by their exit button, half with their owner; both must free all.
+  const auto cycle = [this](int i) {
+    std::unique_ptr<TForm1> form = ShowForm();
+    const PointerSpots spots = FindSpots(*form);
+    MovePointer(form->GroupBox1->Handle(), spots.onLink);
+    RepaintNow(form->Handle());
+    if (i % 2 == 0) {
+      form->BitBtn2->Click();
+      EXPECT_EQ(form->Handle(), nullptr) << "the exit button closes the window";
+    }
+    form.reset();
+    PumpMessages();
+  };
+
+  for (int i = 0; i < kWarmUpRounds; ++i) {
+    cycle(i);
+  }
+  const ObjectCounts before = CountObjects();
+  const DWORD start = GetTickCount();
+  for (int i = 0; i < kWindowCycles; ++i) {
+    cycle(i);
+  }
+  const DWORD elapsed = GetTickCount() - start;
+  const ObjectCounts after = CountObjects();
+
+  EXPECT_EQ(after, before) << kWindowCycles << " windows made, shown and closed";
+  std::cout << kWindowCycles << " windows made, shown and closed in " << elapsed
+            << " ms: " << before << " -> " << after << "\n";
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// How many GDI objects, USER objects and kernel handles this process holds right now.
+#pragma once
+
+#include <ostream>
+
+// Wine 8 answers 0 to GetGuiResources and GetProcessHandleCount whatever the process holds, so
+// each count probes the process's own handle tables instead: a handle value whose upper word is
+// zero names the table slot alone, whatever its generation, and the probe asks of every slot
+// whether it holds a live object of ours. Stock objects and the system's cached DCs count too;
+// only differences between two counts mean anything.
+struct ObjectCounts {
+  long gdi = 0;     // fonts, brushes, pens, bitmaps, regions, DCs
+  long user = 0;    // windows, menus, cursors and icons
+  long kernel = 0;  // kernel handles: snapshots, events, files, threads...
+};
+
+bool operator==(const ObjectCounts& a, const ObjectCounts& b);
+bool operator!=(const ObjectCounts& a, const ObjectCounts& b);
+std::ostream& operator<<(std::ostream& out, const ObjectCounts& counts);
+
+long CountGdiObjects();
+long CountUserObjects();
+long CountKernelHandles();
+ObjectCounts CountObjects();
