@@ -5,7 +5,8 @@
 #
 # What the caller can rely on (other scripts build on it; keep it stable):
 # - <prefix-dir> is created if missing and booted with `wineboot -i` (mscoree and mshtml
-#   disabled, so it never asks to install Mono or Gecko); it needs no display.
+#   disabled, so it never asks to install Mono or Gecko, and winemenubuilder disabled, so it
+#   writes nothing into $HOME); it needs no display.
 # - Wine's own Tahoma (regular and bold), MS Sans Serif and Marlett are in its Fonts folder:
 #   Debian's Wine does not load them from /usr/share/wine/fonts by itself.
 # - Tahoma and MS Sans Serif are font-linked to NanumGothic, so Hangul draws as text, not boxes.
@@ -31,7 +32,7 @@ WINEPREFIX=$(cd "$1" && pwd)
 export WINEPREFIX
 export WINELOADER=/usr/lib/wine/wine64
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine64=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 linger=-p${PCSC_WINESERVER_LINGER:-}

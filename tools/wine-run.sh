@@ -39,7 +39,7 @@ export WINEPREFIX
 WINEPREFIX=$(cd "$prefix" && pwd)
 export WINELOADER=/usr/lib/wine/wine64
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # Whatever Wine starts in the background (the server, winedevice.exe and the other services)
 # inherits the descriptors of the program that started it. Started from here they would hold
