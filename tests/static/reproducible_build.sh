@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Reproducible build: two clones of this repository's HEAD, in folders of different names and
+# depths, each built with the win32 preset, must give byte-identical exes; SOURCE_DATE_EPOCH
+# must be the exe's link time; and a build without it must differ only by having no link time.
+# Uncommitted changes are not part of a clone, so this checks the committed sources.
+#
+#   tests/static/reproducible_build.sh [WORK_DIR]     (default: build/repro)
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(realpath -m "${1:-$root/build/repro}")
+failures=0
+fail() { echo "FAIL repro: $*"; failures=$((failures + 1)); }
+
+first="$work/a/PcSecurityCheck"
+second="$work/second-checkout-of-the-product/src"
+# The folder is emptied first: only one this script made (it leaves a marker) or an empty one.
+if [ -d "$work" ] && [ -n "$(ls -A "$work")" ] && [ ! -e "$work/.reproducible-build" ]; then
+  echo "FAIL repro: $work exists and was not made by this script; give another folder"
+  exit 1
+fi
+rm -rf "$work"
+mkdir -p "$work" && touch "$work/.reproducible-build"
+for clone in "$first" "$second"; do
+  git clone --quiet "$root" "$clone" || { fail "could not clone $root"; exit 1; }
+done
+epoch=$(git -C "$first" log -1 --format=%ct)
+
+# build CLONE BUILD_DIR [VAR=VALUE]: the win32 preset, quietly, with only the given environment
+# change; prints the exe's path.
+build() {
+  local clone=$1 dir=$2
+  shift 2
+  mkdir -p "$(dirname "$dir")"
+  if ! (cd "$clone" && env -u SOURCE_DATE_EPOCH "$@" cmake --preset win32 -B "$dir" >"$dir.log" 2>&1 \
+      && cmake --build "$dir" -j2 >>"$dir.log" 2>&1); then
+    tail -n 30 "$dir.log" >&2
+    return 1
+  fi
+  echo "$dir/PcSecurityCheck.exe"
+}
+
+exe1=$(build "$first" "$first/build/win32" SOURCE_DATE_EPOCH="$epoch") || fail "first clone does not build"
+exe2=$(build "$second" "$second/build/win32" SOURCE_DATE_EPOCH="$epoch") || fail "second clone does not build"
+exe0=$(build "$first" "$first/build/without-epoch") || fail "build without SOURCE_DATE_EPOCH fails"
+[ "$failures" -eq 0 ] || exit 1
+
+sha256sum "$exe1" "$exe2" | sed "s|$work/||"
+cmp -s "$exe1" "$exe2" || fail "the two clones give different exes: $(cmp "$exe1" "$exe2" | head -1)"
+
+python3 -B - "$exe1" "$exe0" "$epoch" "$first" "$second" <<'PY' || failures=$((failures + 1))
+import struct, sys
+stamped_path, plain_path, epoch = sys.argv[1], sys.argv[2], int(sys.argv[3])
+folders = sys.argv[4:]
+failed = False
+
+def fail(text):
+    global failed
+    print("FAIL repro: " + text)
+    failed = True
+
+def read(path):
+    data = bytearray(open(path, "rb").read())
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    return data, pe
+
+stamped, pe = read(stamped_path)
+plain, pe0 = read(plain_path)
+stamp = struct.unpack_from("<I", stamped, pe + 8)[0]
+if stamp != epoch:
+    fail(f"link time {stamp} is not SOURCE_DATE_EPOCH {epoch}")
+stamp0 = struct.unpack_from("<I", plain, pe0 + 8)[0]
+if stamp0 != 0:
+    fail(f"without SOURCE_DATE_EPOCH the link time is {stamp0}, not 0")
+# Apart from the link time and the header checksum over it, the two must be the same file.
+for data, at in ((stamped, pe), (plain, pe0)):
+    data[at + 8:at + 12] = b"\0" * 4
+    data[at + 24 + 64:at + 24 + 68] = b"\0" * 4
+if stamped != plain:
+    fail("the build without SOURCE_DATE_EPOCH differs by more than its link time")
+for folder in folders:
+    for encoding in ("utf-8", "utf-16-le"):
+        if folder.encode(encoding) in stamped:
+            fail(f"the exe contains its checkout's folder {folder} ({encoding})")
+sys.exit(1 if failed else 0)
+PY
+
+echo "reproducible_build: $failures failure(s)"
+[ "$failures" -eq 0 ] && rm -rf "$work"
+[ "$failures" -eq 0 ]

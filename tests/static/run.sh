@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The static tier: the shipped exe as a file (headers, imports, manifest, version block, icon,
+# size and where its bytes go), the icon's script, the signing round trip, the reproducible
+# build and clang-tidy. Runs every check, then exits non-zero if any failed.
+#
+#   tests/static/run.sh [WIN32_DIR [WIN64_DIR [HOST_DIR [REPRO_DIR]]]]
+#
+# The first three are the built presets (default build/win32, build/win64, build/host). The
+# reproducible-build check clones HEAD into REPRO_DIR (default build/repro, emptied first) and
+# builds it three times there.
+set -uo pipefail
+export PYTHONDONTWRITEBYTECODE=1
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+win32=$(realpath -m "${1:-$root/build/win32}")
+win64=$(realpath -m "${2:-$root/build/win64}")
+host=$(realpath -m "${3:-$root/build/host}")
+repro=$(realpath -m "${4:-$root/build/repro}")
+
+failed=()
+step() {  # step NAME COMMAND...: runs one check, whatever the others did
+  local name=$1
+  shift
+  echo "--- static: $name"
+  if "$@"; then
+    echo "--- static: $name: PASS"
+  else
+    echo "--- static: $name: FAIL"
+    failed+=("$name")
+  fi
+}
+
+sizes() {  # where the bytes of each exe go, from the link map written beside it
+  local dir status=0
+  for dir in "$win32" "$win64"; do
+    if [ ! -f "$dir/PcSecurityCheck.exe.map" ]; then
+      echo "no link map $dir/PcSecurityCheck.exe.map"
+      status=1
+      continue
+    fi
+    echo "$dir/PcSecurityCheck.exe:"
+    python3 "$here/map_sizes.py" "$dir/PcSecurityCheck.exe.map" 15 | sed 's/^/  /'
+  done
+  return $status
+}
+
+step "exe files" python3 "$here/check_exe.py" \
+  "win32=$win32/PcSecurityCheck.exe" "win64=$win64/PcSecurityCheck.exe"
+step "where the bytes go" sizes
+step "icon matches its script" python3 "$here/check_icon.py"
+step "signing round trip" bash "$here/sign_roundtrip.sh" "$win32/PcSecurityCheck.exe"
+step "reproducible build" bash "$here/reproducible_build.sh" "$repro"
+step "clang-tidy" bash "$here/clang_tidy.sh" "$host"
+
+if [ "${#failed[@]}" -gt 0 ]; then
+  printf 'static: FAILED: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "static: all checks passed"
