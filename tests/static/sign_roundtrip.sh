@@ -67,17 +67,10 @@ for case in "${cases[@]}"; do
   fi
   grep -q "CN=Norvale test signer" "$work/verify.log" || fail "$name: signer not named in the signature"
   grep -qi "sha256" "$work/verify.log" || fail "$name: not a SHA-256 signature"
-  # The signature is added, nothing else changed: without it the file is the exe we were given
-  # (the header checksum aside, which signing updates).
+  # The signature is added and nothing else changed: without it the file is, byte for byte, the
+  # exe we were given. That is how a signed exe is compared with a reproduced build.
   osslsigncode remove-signature -in "$out" -out "$work/unsigned.exe" >/dev/null 2>&1
-  python3 - "$exe" "$work/unsigned.exe" <<'PY' || fail "$name: signing changed more than the signature"
-import struct, sys
-a, b = (bytearray(open(p, "rb").read()) for p in sys.argv[1:3])
-for data in (a, b):
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    data[pe + 24 + 64:pe + 24 + 68] = b"\0\0\0\0"  # CheckSum
-sys.exit(0 if a == b else 1)
-PY
+  cmp -s "$exe" "$work/unsigned.exe" || fail "$name: signing changed more than adding the signature"
 done
 
 # Any change to a signed file breaks the signature: one byte of the code, flipped.
