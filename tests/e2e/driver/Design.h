@@ -24,8 +24,9 @@ inline constexpr Box kLabel{8, 32, 297, 57};      // in the group box
 // The designed height of "0" in the window font; the design scales by (measured / this).
 inline constexpr int kDesignZeroHeight = 19;
 
-// Inside the label, in its own pixels (not scaled): where the list items put their bullets.
-inline constexpr int kBulletLeft = 25;
-inline constexpr int kBulletSize = 8;
-inline constexpr int kListIndent = 50;
+// Inside the label, in its own pixels (not scaled). The layout starts at the margin; a list
+// item starts there too, with its bullet 25 pixels in and its text 50 pixels in.
 inline constexpr int kMargin = 5;
+inline constexpr int kBulletLeft = kMargin + 25;
+inline constexpr int kBulletSize = 8;
+inline constexpr int kListIndent = kMargin + 50;

@@ -28,13 +28,17 @@ LabelReading ReadLabel(const Screenshot& shot, const RECT& label) {
   reading.blue = shot.Count(label, IsBlue);
   reading.red = shot.Count(label, IsRed);
 
-  bool inText = false;
+  // Lines are 5 blank rows apart at least; a glyph may leave a blank row inside its own line.
+  int blankRun = kMargin;
   for (int y = label.top; y < label.bottom; ++y) {
-    const bool ink = DarkIn(shot, y, label.left, label.right);
-    if (ink && !inText) {
-      ++reading.textRows;
+    if (DarkIn(shot, y, label.left, label.right)) {
+      if (blankRun >= 3) {
+        ++reading.textRows;
+      }
+      blankRun = 0;
+    } else {
+      ++blankRun;
     }
-    inText = ink;
   }
 
   // A bullet row has ink in the bullet's columns and none elsewhere in the item's 50 pixels.
@@ -44,7 +48,11 @@ LabelReading ReadLabel(const Screenshot& shot, const RECT& label) {
   int top = 0;
   int left = 0;
   int right = 0;
+  // A lone stroke of a glyph can pass the test for a row or two; a bullet is a round blob.
   auto finish = [&](int bottom) {
+    if (bottom - top < 4 || right - left < kBulletSize - 2) {
+      return;
+    }
     ++reading.bullets;
     reading.bulletTallest = std::max(reading.bulletTallest, bottom - top);
     reading.bulletWidest = std::max(reading.bulletWidest, right - left);

@@ -191,41 +191,20 @@ void SaveOrCompareLabel(const Session& s) {
   }
 }
 
-// The pointer's shape as a system cursor id (IDC_*), or 0 if it is none of them. Another
-// process's copy of a system cursor has its own handle, so the handle alone cannot tell.
-WORD CursorId() {
+// The pointer's handle. Wine gives another process's cursors handles of their own and
+// keeps their pictures to that process, so the driver cannot ask whether one is the hand;
+// what it can tell is whether the pointer changes over the link and only there.
+HCURSOR Pointer() {
   CURSORINFO info{};
   info.cbSize = sizeof info;
-  if (!GetCursorInfo(&info) || info.hCursor == nullptr) {
-    return 0;
-  }
-  ICONINFOEXW icon{};
-  icon.cbSize = sizeof icon;
-  if (!GetIconInfoExW(info.hCursor, &icon)) {
-    return 0;
-  }
-  if (icon.hbmMask) {
-    DeleteObject(icon.hbmMask);
-  }
-  if (icon.hbmColor) {
-    DeleteObject(icon.hbmColor);
-  }
-  return icon.wResID;
+  GetCursorInfo(&info);
+  return info.hCursor;
 }
 
-bool CursorIsHand() { return CursorId() == 32649; }  // IDC_HAND
-
-std::string CursorName() {
-  switch (CursorId()) {
-    case 32649:
-      return "hand";
-    case 32512:
-      return "arrow";
-    case 0:
-      return "no system cursor";
-    default:
-      return "cursor id " + Num(CursorId());
-  }
+std::string Named(HCURSOR cursor) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%p", static_cast<void*>(cursor));
+  return text;
 }
 
 void ScenarioLayout(Session& s) {
@@ -262,10 +241,13 @@ void ScenarioLink(Session& s) {
   const POINT onText{label.left + kMargin + 3, label.top + kMargin + 5};
   MoveTo(onText);
   Settle();
-  c.Expect(!CursorIsHand(), "over the label's plain text the pointer is not a hand", CursorName());
+  const HCURSOR overText = Pointer();
   MoveTo({label.left + 2, link.y});
   Settle();
-  c.Expect(!CursorIsHand(), "left of the link the pointer is not a hand", CursorName());
+  const HCURSOR besideLink = Pointer();
+  c.Expect(overText != nullptr && besideLink == overText,
+           "over the plain text and beside the link the pointer is the same",
+           Named(overText) + " and " + Named(besideLink));
 
   MoveTo(link);
   const bool turnedRed = WaitUntil(
@@ -277,7 +259,10 @@ void ScenarioLink(Session& s) {
   const Screenshot hover = Screenshot::Take();
   c.Expect(turnedRed, "under the pointer the link turns red and no blue is left",
            "red " + Num(hover.Count(label, IsRed)) + ", blue " + Num(hover.Count(label, IsBlue)));
-  c.Expect(CursorIsHand(), "over the link the pointer is a hand", CursorName());
+  const HCURSOR overLink = Pointer();
+  c.Expect(overLink != nullptr && overLink != overText,
+           "over the link the pointer changes (to the hand)",
+           Named(overLink) + " as elsewhere");
   s.SaveScreenshot();
 
   MoveTo(onText);
@@ -288,7 +273,8 @@ void ScenarioLink(Session& s) {
       },
       3000);
   c.Expect(backToBlue, "with the pointer gone the link is blue again");
-  c.Expect(!CursorIsHand(), "off the link the pointer is no longer a hand", CursorName());
+  c.Expect(Pointer() == overText, "off the link the pointer is the default one again",
+           Named(Pointer()) + ", default " + Named(overText));
 
   const std::string expected = ExpectedAddress(s.Settings().bits);
   auto expectOpened = [&](const std::string& what, size_t count) {
@@ -522,14 +508,16 @@ void ScenarioErrorBox(Session& s) {
     }
   }
   c.Expect(text == kErrorText, "the box says " + Quoted(kErrorText), Quoted(text));
-  const auto buttons = ChildrenOfClass(box, L"Button");
-  std::string buttonTexts;
-  for (HWND button : buttons) {
+  // The button's text is Wine's own for OK, translated with the locale; its id is IDOK.
+  std::string buttons;
+  for (HWND button : ChildrenOfClass(box, L"Button")) {
     if (IsWindowVisible(button)) {
-      buttonTexts += Quoted(TextOf(button)) + " ";
+      buttons += (GetDlgCtrlID(button) == IDOK ? "OK" : "id " + Num(GetDlgCtrlID(button))) +
+                 " (" + Quoted(TextOf(button)) + ") ";
     }
   }
-  c.Expect(buttonTexts == "\"OK\" ", "the box has one button, OK", buttonTexts);
+  c.Expect(buttons.rfind("OK ", 0) == 0 && buttons.find(") ") == buttons.size() - 2,
+           "the box has one button, OK", buttons);
   Settle(300);
   if (c.Expect(icon != nullptr && IsWindowVisible(icon), "the box shows an icon")) {
     RECT area{};

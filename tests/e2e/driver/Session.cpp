@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "Input.h"
 #include "ProgramWindows.h"
 #include "ScopedGdi.h"
 #include "Screen.h"
@@ -23,6 +24,8 @@ Session::Session(const Options& options, Checks& checks)
     : options_(options), checks_(checks), zeroHeight_(MeasureZeroHeight()) {}
 
 bool Session::Start(WORD showState) {
+  // The pointer out of the way, so that the program starts with nothing under it.
+  MoveTo({GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5});
   try {
     process_ = std::make_unique<Process>(options_.program, showState);
   } catch (const std::exception& error) {
