@@ -31,7 +31,9 @@ def archive_of(path):
     match = re.match(r"^(.*\.a)\((.*)\)$", path)
     if match:
         return os.path.basename(match.group(1))
-    return "(project objects)" if path.endswith(".obj") or path.endswith(".o") else path
+    if path.endswith((".obj", ".o", ".res")):
+        return "(project objects and resources)"
+    return os.path.basename(path)
 
 
 def parse(lines):
