@@ -17,9 +17,8 @@ using GetCursorFrameInfoFn = HCURSOR(WINAPI*)(HCURSOR cursor, DWORD reserved, DW
                                               DWORD* rate, DWORD* steps);
 
 GetCursorFrameInfoFn CursorFrameInfo() {
-  static const auto function = reinterpret_cast<GetCursorFrameInfoFn>(
-      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32"),
-                                                  "GetCursorFrameInfo")));
+  static const auto function = reinterpret_cast<GetCursorFrameInfoFn>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"user32"), "GetCursorFrameInfo")));
   return function;
 }
 

@@ -1,6 +1,7 @@
 // The object counts must see a deliberate leak of every kind of object the program makes, and
 // fall back when it is freed; otherwise the load tests' "nothing moved" would prove nothing.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <tlhelp32.h>
 
 #include <gtest/gtest.h>
@@ -100,8 +101,7 @@ TEST(ObjectCounts, SeeEveryDeliberateLeakAndFallBackWhenItIsFreed) {
   // Children go into a window of their own, made before any count, so that what the first
   // window of a thread brings with it is not taken for the leak.
   const ScopedWindow parent(CreateWindowExW(0, L"Button", L"parent", WS_POPUP, 0, 0, 100, 100,
-                                            nullptr, nullptr, GetModuleHandleW(nullptr),
-                                            nullptr));
+                                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
   ASSERT_TRUE(parent) << "no window can be made here";
 
   for (const LeakCase& leak : kLeakCases) {
@@ -125,9 +125,9 @@ TEST(ObjectCounts, SeeEveryDeliberateLeakAndFallBackWhenItIsFreed) {
     EXPECT_EQ(after, before) << leak.what << " freed again";
     std::cout << kLeaked << " x " << leak.what << ": probes " << before << " -> " << during
               << " -> " << after << "; GetGuiResources gdi " << systemBefore.gdi << " -> "
-              << systemDuring.gdi << ", user " << systemBefore.user << " -> "
-              << systemDuring.user << "; GetProcessHandleCount " << systemBefore.handles
-              << " -> " << systemDuring.handles << "\n";
+              << systemDuring.gdi << ", user " << systemBefore.user << " -> " << systemDuring.user
+              << "; GetProcessHandleCount " << systemBefore.handles << " -> "
+              << systemDuring.handles << "\n";
   }
 }
 
