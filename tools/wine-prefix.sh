@@ -9,7 +9,8 @@
 #   writes nothing into $HOME); it needs no display.
 # - Wine's own Tahoma (regular and bold), MS Sans Serif and Marlett are in its Fonts folder:
 #   Debian's Wine does not load them from /usr/share/wine/fonts by itself.
-# - Tahoma and MS Sans Serif are font-linked to NanumGothic, so Hangul draws as text, not boxes.
+# - Tahoma, Tahoma Bold (the caption font) and MS Sans Serif are font-linked to NanumGothic,
+#   so Hangul draws as text, not boxes.
 # - A crash shows no dialog (WineDbg ShowCrashDialog=0).
 # - On return the prefix's wineserver is running with its services booted and every background
 #   process detached from the caller's stdin, stdout and stderr, so a test runner reading this
@@ -75,6 +76,7 @@ REGEDIT4
 [HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]
 "Tahoma"=hex(7):$nanum
 "MS Sans Serif"=hex(7):$nanum
+"Tahoma Bold"=hex(7):$nanum
 
 [HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000
