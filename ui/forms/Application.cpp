@@ -9,6 +9,8 @@
 namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TApplication";
+// The exe's icon resource, which the taskbar entry shows.
+constexpr int kApplicationIconId = 1;
 
 std::wstring ExecutablePath() {
   std::wstring path(MAX_PATH, L'\0');
@@ -76,6 +78,7 @@ void TApplication::Initialize() {
   windowClass.lpfnWndProc = &TApplication::WindowProc;
   windowClass.hInstance = instance_;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(kApplicationIconId));
   windowClass.lpszClassName = kApplicationClass;
   RegisterClassExW(&windowClass);
 

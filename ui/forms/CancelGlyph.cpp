@@ -25,7 +25,7 @@ std::vector<std::uint32_t> CancelGlyphPixels(int size) {
       if (coverage <= 0.0) {
         continue;
       }
-      const auto alpha = static_cast<std::uint32_t>(coverage * 255.0 + 0.5);
+      const auto alpha = static_cast<std::uint32_t>(std::lround(coverage * 255.0));
       const std::uint32_t red = alpha * 0xC8 / 255;
       const std::uint32_t green = alpha * 0x18 / 255;
       const std::uint32_t blue = alpha * 0x18 / 255;

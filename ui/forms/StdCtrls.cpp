@@ -3,7 +3,8 @@
 
 #include <commctrl.h>
 
-#include <cstring>
+#include <algorithm>
+#include <vector>
 
 #include "CancelGlyph.h"
 
@@ -18,10 +19,12 @@ HWND CreateButtonWindow(TWinControl* parent, const DesignRect& bounds, const wch
   return window;
 }
 
+// The picture sits in the left part of a wider icon: the rest is the gap before the caption.
 ScopedIcon MakeCancelIcon(int size) {
+  const int width = size + size / 4;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = size;
+  info.bmiHeader.biWidth = width;
   info.bmiHeader.biHeight = -size;  // top row first
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
@@ -31,19 +34,23 @@ ScopedIcon MakeCancelIcon(int size) {
   if (!color) {
     return ScopedIcon();
   }
-  const std::vector<std::uint32_t> pixels = CancelGlyphPixels(size);
-  std::memcpy(bits, pixels.data(), pixels.size() * sizeof(pixels[0]));
+  const std::vector<std::uint32_t> glyph = CancelGlyphPixels(size);
+  auto* canvas = static_cast<std::uint32_t*>(bits);
+  std::fill(canvas, canvas + static_cast<std::size_t>(width) * size, 0U);
   // With an alpha channel the mask only matters to systems that ignore alpha: mark the cross.
-  std::vector<unsigned char> maskBits(static_cast<std::size_t>((size + 15) / 16 * 2) * size, 0xFF);
+  const std::size_t maskStride = static_cast<std::size_t>((width + 15) / 16 * 2);
+  std::vector<unsigned char> maskBits(maskStride * size, 0xFF);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      if ((pixels[static_cast<std::size_t>(y) * size + x] >> 24) >= 0x80) {
-        maskBits[static_cast<std::size_t>(y) * ((size + 15) / 16 * 2) + x / 8] &=
+      const std::uint32_t pixel = glyph[static_cast<std::size_t>(y) * size + x];
+      canvas[static_cast<std::size_t>(y) * width + x] = pixel;
+      if ((pixel >> 24) >= 0x80) {
+        maskBits[static_cast<std::size_t>(y) * maskStride + x / 8] &=
             static_cast<unsigned char>(~(0x80 >> (x % 8)));
       }
     }
   }
-  const ScopedBitmap mask(CreateBitmap(size, size, 1, 1, maskBits.data()));
+  const ScopedBitmap mask(CreateBitmap(width, size, 1, 1, maskBits.data()));
   ICONINFO iconInfo{TRUE, 0, 0, mask.get(), color.get()};
   return ScopedIcon(CreateIconIndirect(&iconInfo));
 }
