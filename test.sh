@@ -68,11 +68,11 @@ fi
 # stays behind, and no child of this script.
 cleanup() {
   local prefix
-  for prefix in build/{host,win32,win64}/{,*/,*/*/}dosdevices; do
-    [[ -e $prefix ]] || continue
+  while IFS= read -r prefix; do
     WINEPREFIX=$(cd "${prefix%/dosdevices}" && pwd) /usr/lib/wine/wineserver -k \
       </dev/null >/dev/null 2>&1 || true
-  done
+  done < <(find build/host build/win32 build/win64 -maxdepth 6 -name drive_c -prune -o \
+             -name dosdevices -type d -print 2>/dev/null)
   local children
   children=$(jobs -p)
   [[ -n $children ]] && kill $children 2>/dev/null
