@@ -5,5 +5,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
 
 # The product runs one thread and builds no GoogleTest: the -win32 threading variant keeps the
 # POSIX thread emulation, which the -posix runtime pulls in for every program, out of the exe.
-set(CMAKE_C_COMPILER ${PCSC_MINGW_TRIPLE}-gcc-win32)
-set(CMAKE_CXX_COMPILER ${PCSC_MINGW_TRIPLE}-g++-win32)
+if(NOT PCSC_MINGW_NATIVE)
+  set(CMAKE_C_COMPILER ${PCSC_MINGW_TRIPLE}-gcc-win32)
+  set(CMAKE_CXX_COMPILER ${PCSC_MINGW_TRIPLE}-g++-win32)
+endif()
