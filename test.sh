@@ -47,6 +47,8 @@ need clang clang
 need libclang-rt-14-dev '/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
 need clang-tidy clang-tidy
 need osslsigncode osslsigncode
+need openssl openssl
+need git git
 
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
