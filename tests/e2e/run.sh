@@ -6,6 +6,7 @@
 # Needs no display and no input. Prints one line per scenario, leaves a PNG of each under
 # build/e2e/shots/ and its driver log under build/e2e/logs/, and exits non-zero if any
 # scenario failed. Everything it starts (Xvfb, the prefixes' wineservers) ends with it.
+# E2E_ONLY=<regex> runs only the scenarios whose names match (e.g. E2E_ONLY='link|dpi').
 # E2E_KEEP_PREFIXES=1 keeps the throwaway Wine prefixes (about 700 MB each) for a look.
 set -uo pipefail
 
@@ -47,7 +48,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-rm -rf "$out/shots" "$out/logs" "$out/agents" "$out"/prefix-* "$out"/*.txt
+rm -rf "$out/shots" "$out/logs" "$out/agents" "$out"/prefix-* "$out"/opened-*
 mkdir -p "$out/shots" "$out/logs" "$out/agents"
 
 # A display number nobody uses, and an Xvfb on it that we started.
@@ -82,6 +83,7 @@ regpath() { local p; p=$(winpath "$1"); printf '%s' "${p//\\/\\\\}"; }
 make_prefix() {
   local prefix=$1 dpi=$2 opened=$3
   prefixes+=("$prefix")
+  mkdir -p "$opened"
   if ! timeout 180 "$root/tools/wine-prefix.sh" "$prefix" >"$out/logs/$(basename "$prefix").log" 2>&1 </dev/null; then
     echo "e2e: tools/wine-prefix.sh failed for $prefix" >&2
     return 1
@@ -112,6 +114,7 @@ EOF
 
 failures=0
 passes=0
+wanted() { [[ -z ${E2E_ONLY:-} || $1 =~ ${E2E_ONLY} ]]; }
 report() {  # name, rc, log
   local name=$1 rc=$2 log=$3 shot
   for shot in "$out/shots/$name"*.bmp; do
@@ -140,6 +143,7 @@ scenario() {
   local vars=()
   while [[ $1 != -- ]]; do vars+=("$1"); shift; done
   shift
+  wanted "$name" || return 0
   local log=$out/logs/$name.log rc
   env WINEPREFIX="$prefix" LC_ALL=ko_KR.UTF-8 "${vars[@]}" \
     timeout 120 "$wine64" "$e2e/e2e_driver.exe" "$@" \
@@ -162,7 +166,7 @@ prefix_files() {
 }
 
 pfx96=$out/prefix-96
-opened96=$out/opened-96.txt
+opened96=$out/opened-96
 make_prefix "$pfx96" 96 "$opened96" || exit 1
 product_w=$(winpath "$product")
 
@@ -189,6 +193,7 @@ scenario variant-edition-fails "$pfx96" "$opened96" -- error-box \
   --program "$(winpath "$e2e/PcSecurityCheckEditionFails.exe")"
 
 # Writing nothing: a whole run, link clicks included, leaves the prefix's files as they were.
+if wanted writes-nothing; then
 before=$(prefix_files "$pfx96")
 scenario writes-nothing-run "$pfx96" "$opened96" -- link --program "$product_w"
 sleep 1
@@ -203,12 +208,14 @@ else
   report writes-nothing 1 "$out/logs/writes-nothing.log"
   grep '^>' <<<"$changes" | head -5 | sed 's/^/    /'
 fi
+fi
 WINEPREFIX=$pfx96 timeout 20 "$wineserver" -k >/dev/null 2>&1
 
 for dpi in 120 144; do
+  wanted "dpi-$dpi" || continue
   prefix=$out/prefix-$dpi
-  if make_prefix "$prefix" "$dpi" "$out/opened-$dpi.txt"; then
-    scenario "dpi-$dpi" "$prefix" "$out/opened-$dpi.txt" -- layout --program "$product_w" --dpi "$dpi"
+  if make_prefix "$prefix" "$dpi" "$out/opened-$dpi"; then
+    scenario "dpi-$dpi" "$prefix" "$out/opened-$dpi" -- layout --program "$product_w" --dpi "$dpi"
   else
     report "dpi-$dpi" 1 "$out/logs/prefix-$dpi.log"
   fi

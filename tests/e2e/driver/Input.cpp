@@ -39,19 +39,38 @@ void Press(POINT screen, DWORD down, DWORD up) {
 
 }  // namespace
 
+// Wine moves the X pointer after each injected move and may then read back an older X
+// position; so look where the pointer ended up and move again until it stays there.
 void MoveTo(POINT screen) {
-  Send({Mouse(screen, 0)});
-  Sleep(50);
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    Send({Mouse(screen, 0)});
+    Sleep(80);
+    POINT now{};
+    GetCursorPos(&now);
+    if (now.x == screen.x && now.y == screen.y) {
+      Sleep(80);
+      GetCursorPos(&now);
+      if (now.x == screen.x && now.y == screen.y) {
+        return;
+      }
+    }
+  }
 }
 
 void LeftClick(POINT screen) { Press(screen, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }
 
 void RightClick(POINT screen) { Press(screen, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }
 
+// Two presses 90 ms apart at one spot, well inside the double-click time.
 void LeftDoubleClick(POINT screen) {
-  Press(screen, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+  MoveTo(screen);
+  Send({Mouse(screen, MOUSEEVENTF_LEFTDOWN)});
   Sleep(30);
-  Press(screen, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+  Send({Mouse(screen, MOUSEEVENTF_LEFTUP)});
+  Sleep(60);
+  Send({Mouse(screen, MOUSEEVENTF_LEFTDOWN)});
+  Sleep(30);
+  Send({Mouse(screen, MOUSEEVENTF_LEFTUP)});
 }
 
 void Chord(std::initializer_list<WORD> modifiers, WORD key) {

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-std::vector<std::string> ReadOpened(const std::wstring& path);
-void ForgetOpened(const std::wstring& path);
+// One address per start of the handler, from the files in the recorder's folder.
+std::vector<std::string> ReadOpened(const std::wstring& folder);
+void ForgetOpened(const std::wstring& folder);
 // Waits until `count` addresses are recorded (or the time runs out), then a little longer
 // so that an extra, unwanted one would be seen too.
-std::vector<std::string> WaitForOpened(const std::wstring& path, size_t count);
+std::vector<std::string> WaitForOpened(const std::wstring& folder, size_t count);

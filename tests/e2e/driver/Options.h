@@ -10,7 +10,7 @@ struct Options {
   std::wstring program;       // the exe under test
   std::wstring shotDir;       // where the screenshot of the scenario goes
   std::wstring name;          // the scenario's name in the tier, for the screenshot's file name
-  std::wstring opened;        // the file the http handler appends each opened address to
+  std::wstring opened;        // the folder where the http handler records what it opened
   std::wstring agent;         // an exe to run under the agent's name, for "agent"
   std::wstring saveLabel;     // write the label's pixels here ...
   std::wstring compareLabel;  // ... or compare them with those written before

@@ -1,5 +1,6 @@
-// Stands in for the web browser: appends the address it was asked to open to a file.
-// Registered as the prefix's http handler: "recorder.exe" "<file>" "%1".
+// Stands in for the web browser: writes down the address it was asked to open.
+// Registered as the prefix's http handler: "recorder.exe" "<folder>" "%1". Each start writes
+// a file of its own in the folder, so two starts at once (a double click) cannot collide.
 #include <windows.h>
 
 #include <string>
@@ -11,25 +12,21 @@ int main() {
     return 2;
   }
   const int size = WideCharToMultiByte(CP_UTF8, 0, argv[2], -1, nullptr, 0, nullptr, nullptr);
-  std::string line(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, argv[2], -1, line.data(), size, nullptr, nullptr);
-  line += "\n";
-
-  // Two clicks start two of us at once: take the file alone, waiting a little for the other.
-  HANDLE file = INVALID_HANDLE_VALUE;
-  for (int attempt = 0; attempt < 200 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    file = CreateFileW(argv[1], FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      Sleep(25);
-    }
-  }
+  std::string address(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, argv[2], -1, address.data(), size, nullptr, nullptr);
+  const std::wstring path = std::wstring(argv[1]) + L"\\opened-" +
+                            std::to_wstring(GetCurrentProcessId()) + L"-" +
+                            std::to_wstring(GetTickCount64()) + L".txt";
   LocalFree(argv);
+
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     return 1;
   }
   DWORD written = 0;
-  const BOOL ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  const BOOL ok =
+      WriteFile(file, address.data(), static_cast<DWORD>(address.size()), &written, nullptr);
   CloseHandle(file);
-  return ok && written == line.size() ? 0 : 1;
+  return ok && written == address.size() ? 0 : 1;
 }
