@@ -2,6 +2,8 @@
 # Benchmarks the 64-bit twin of the program under Wine and prints a table of figures (also
 # written to build/bench.txt): start-up and peak working set against an empty window of the same
 # frame, the process lookup against a bare snapshot walk, and the status label's layout and paint.
+# build/bench-phases.txt gets the start-up of profiling builds cut into phases, for looking into
+# where the time goes.
 #
 # Usage: ./bench.sh
 #   BENCH_RUNS=15        start-up runs of each program, alternating
@@ -40,7 +42,7 @@ say "building into build/bench-win64"
 cmake --preset win64 -B "$build" -DPCSC_BUILD_TESTS=OFF >"$build.configure.log" 2>&1 ||
   { cat "$build.configure.log" >&2; exit 1; }
 cmake --build "$build" -j2 --target PcSecurityCheck bench_floor bench_sleeper bench_startup \
-  bench_lookup bench_label >"$build/build.log" 2>&1 || { tail -40 "$build/build.log" >&2; exit 1; }
+  bench_lookup bench_label bench_phases bench_floor_phases >"$build/build.log" 2>&1 || { tail -40 "$build/build.log" >&2; exit 1; }
 
 # Other work on the machine skews start-up times more than anything measured here: the bench
 # and everything it starts (Xvfb, the wineserver, the programs) go ahead of it where allowed.
@@ -83,7 +85,7 @@ wine64=/usr/lib/wine/wine64
 win() { printf 'Z:%s' "${1//\//\\}"; }
 results=$build/results.tsv
 samples=$build/startup-samples.txt
-rm -f "$results" "$samples"
+rm -f "$results" "$samples" "$root/build/bench-phases.txt"
 : >"$log"
 
 say "status label: layout and paint"
@@ -96,6 +98,21 @@ timeout 900 "$wine64" explorer /desktop=bench,1024x768 "$(win "$build/bench/benc
   "$(win "$results")" "$runs" "$(win "$samples")" \
   "program=$(win "$build/PcSecurityCheck.exe")" "floor=$(win "$build/bench/bench_floor.exe")" \
   </dev/null >>"$log" 2>&1 || say "the start-up bench failed (see $log)"
+
+# Where the start-up goes: the program's entry and the floor with a clock between their steps.
+phases=$root/build/bench-phases.txt
+say "start-up phases (profiling builds), 5 runs each"
+for _ in 1 2 3 4 5; do
+  for probe in bench_phases bench_floor_phases; do
+    # A virtual desktop whose last window has just gone takes a while to shut down, and a
+    # program started into it meanwhile waits for seconds: let it go first.
+    sleep 2
+    timeout 60 "$wine64" explorer /desktop=bench,1024x768 "$(win "$build/bench/$probe.exe")" \
+      "$(win "$phases.part")" </dev/null >>"$log" 2>&1 || say "$probe failed (see $log)"
+  done
+done
+sed 's/^# //' "$phases.part" >"$phases" 2>/dev/null || true
+rm -f "$phases.part"
 
 say "process lookup over $processes helper processes"
 timeout 600 "$wine64" "$(win "$build/bench/bench_lookup.exe")" "$(win "$results")" \
@@ -112,6 +129,7 @@ timeout 600 "$wine64" "$(win "$build/bench/bench_lookup.exe")" "$(win "$results"
   ' "$results"
   echo
   grep '^# ' "$results" | sed 's/^# //' || true
+  echo "start-up phases of the profiling builds, run by run: build/bench-phases.txt"
 } >"$table"
 cat "$table"
 

@@ -1,6 +1,17 @@
 // The floor of the start-up benchmark: an empty window with the form's frame, caption, place
-// and client size, and no other work at all.
+// and client size, and no other work at all. Two profiling builds add one ingredient of the
+// program each: common controls 6 with a group box and a push button, or shell32.
 #include <windows.h>
+
+#if defined(PCSC_FLOOR_COMMON_CONTROLS)
+#include <commctrl.h>
+#endif
+#if defined(PCSC_FLOOR_SHELL32)
+#include <shellapi.h>
+#endif
+#if defined(PCSC_FLOOR_PHASES)
+#include "PhaseClock.h"
+#endif
 
 #include "Unit1Design.h"
 
@@ -22,6 +33,10 @@ LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int showCommand) {
+#if defined(PCSC_FLOOR_PHASES)
+  PhaseClock clock;
+  clock.Note("WinMain entered");
+#endif
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = &FloorProc;
@@ -42,8 +57,26 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
   if (window == nullptr) {
     return 1;
   }
+#if defined(PCSC_FLOOR_COMMON_CONTROLS)
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  CreateWindowExW(0, L"Button", L"", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 8, 5, 321, 108, window,
+                  nullptr, instance, nullptr);
+  CreateWindowExW(0, L"Button", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 336, 16,
+                  89, 41, window, nullptr, instance, nullptr);
+#endif
+#if defined(PCSC_FLOOR_SHELL32)
+  // Only bound at load time, never called: what importing shell32 costs.
+  decltype(&ShellExecuteA) volatile bound = &ShellExecuteA;
+  static_cast<void>(bound);
+#endif
   ShowWindow(window, showCommand);
   UpdateWindow(window);
+#if defined(PCSC_FLOOR_PHASES)
+  clock.Note("window shown and painted");
+  clock.Write("floor");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+#endif
 
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
