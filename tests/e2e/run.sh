@@ -80,11 +80,16 @@ regpath() { local p; p=$(winpath "$1"); printf '%s' "${p//\\/\\\\}"; }
 # A prefix made by the project's script, then this tier's own settings: every program in a
 # 1024x768 virtual desktop (Wine draws the frames; no window manager runs), the screen
 # density, and the recorder as the http handler.
+# Wine fills in its font settings for the locale a prefix is made under, and a prefix made
+# under one code page and used under another draws Tahoma's Hangul as boxes: each prefix is
+# made under the locale its programs run in (PREFIX_LOCALE, Korean unless set).
 make_prefix() {
   local prefix=$1 dpi=$2 opened=$3
+  local locale=${PREFIX_LOCALE:-ko_KR.UTF-8}
   prefixes+=("$prefix")
   mkdir -p "$opened"
-  if ! timeout 180 "$root/tools/wine-prefix.sh" "$prefix" >"$out/logs/$(basename "$prefix").log" 2>&1 </dev/null; then
+  if ! LC_ALL=$locale timeout 180 "$root/tools/wine-prefix.sh" "$prefix" \
+      >"$out/logs/$(basename "$prefix").log" 2>&1 </dev/null; then
     echo "e2e: tools/wine-prefix.sh failed for $prefix" >&2
     return 1
   fi
@@ -104,12 +109,14 @@ REGEDIT4
 [HKEY_LOCAL_MACHINE\\Software\\Classes\\http\\shell\\open\\command]
 @="\\"$(regpath "$e2e/e2e_recorder.exe")\\" \\"$(regpath "$opened")\\" \\"%1\\""
 EOF
-  WINEPREFIX=$prefix timeout 60 "$wine64" regedit /S "$reg" </dev/null >/dev/null 2>&1 || return 1
+  LC_ALL=$locale WINEPREFIX=$prefix timeout 60 "$wine64" regedit /S "$reg" </dev/null \
+    >/dev/null 2>&1 || return 1
   # The desktop process started by the warm-up knows nothing of the virtual desktop yet:
   # end that server and warm the prefix again.
   WINEPREFIX=$prefix timeout 20 "$wineserver" -k >/dev/null 2>&1
   WINEPREFIX=$prefix timeout 20 "$wineserver" -w >/dev/null 2>&1
-  timeout 180 "$root/tools/wine-prefix.sh" "$prefix" >>"$out/logs/$(basename "$prefix").log" 2>&1 </dev/null
+  LC_ALL=$locale timeout 180 "$root/tools/wine-prefix.sh" "$prefix" \
+    >>"$out/logs/$(basename "$prefix").log" 2>&1 </dev/null
 }
 
 failures=0
@@ -172,8 +179,6 @@ product_w=$(winpath "$product")
 
 scenario layout "$pfx96" "$opened96" -- layout --program "$product_w" --code-page 949 \
   --save-label "$(winpath "$out/logs/label-949.bmp")"
-scenario codepage-1252 "$pfx96" "$opened96" LC_ALL=C LANG=C -- layout --program "$product_w" \
-  --code-page 1252 --compare-label "$(winpath "$out/logs/label-949.bmp")"
 scenario link "$pfx96" "$opened96" -- link --program "$product_w"
 scenario keys-ignored "$pfx96" "$opened96" -- keys-ignored --program "$product_w"
 for how in esc enter space altf4 closebox button; do
@@ -210,6 +215,18 @@ else
 fi
 fi
 WINEPREFIX=$pfx96 timeout 20 "$wineserver" -k >/dev/null 2>&1
+
+# The system code page 1252: the captions and the label read as under 949.
+if wanted codepage-1252; then
+  pfx1252=$out/prefix-96-1252
+  if PREFIX_LOCALE=C make_prefix "$pfx1252" 96 "$opened96"; then
+    scenario codepage-1252 "$pfx1252" "$opened96" LC_ALL=C LANG=C -- layout \
+      --program "$product_w" --code-page 1252 --compare-label "$(winpath "$out/logs/label-949.bmp")"
+  else
+    report codepage-1252 1 "$out/logs/prefix-96-1252.log"
+  fi
+  WINEPREFIX=$pfx1252 timeout 20 "$wineserver" -k >/dev/null 2>&1
+fi
 
 for dpi in 120 144; do
   wanted "dpi-$dpi" || continue
