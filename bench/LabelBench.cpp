@@ -1,4 +1,4 @@
-// The status label's cost for each status text: layout through the GDI measurer, the whole of
+// The status label's cost for each status text: layout through the label's GDI measurer, the whole of
 // SetHtml, and one paint into a memory DC.
 //
 // Usage: bench_label <results.tsv> <calls per batch>
@@ -14,13 +14,12 @@
 #include "forms/Controls.h"
 #include "forms/ScopedGdi.h"
 #include "htmllabel/HtmlLayout.h"
+#include "htmllabel/LabelFont.h"
 #include "htmllabel/QzHtmlLabel2.h"
 
 namespace {
 
 constexpr int kBatches = 21;
-constexpr int kLabelFontPoints = 8;
-constexpr UINT kMarkupCodePage = 949;
 constexpr wchar_t kHostClassName[] = L"PcscBenchLabelHost";
 
 // A hidden window standing in for the group box, so the label's repaint requests go somewhere.
@@ -41,40 +40,6 @@ class LabelHost : public TWinControl {
  private:
   ScopedWindow window_;
 };
-
-// Measures as the label does: its font in the screen DC, the markup decoded as code page 949.
-class GdiMeasurer : public TextMeasurer {
- public:
-  GdiMeasurer(HDC dc, HFONT font) : dc_(dc), selected_(dc, font) {
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc_, &metrics);
-    height_ = metrics.tmHeight;
-  }
-  int TextWidth(std::string_view text) const override {
-    const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(kMarkupCodePage, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(kMarkupCodePage, 0, text.data(), size, wide.data(), length);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc_, wide.c_str(), length, &extent);
-    return extent.cx;
-  }
-  int TextHeight() const override { return height_; }
-
- private:
-  HDC dc_;
-  SelectedObject selected_;
-  int height_ = 0;
-};
-
-ScopedFont MakeLabelFont(int pixelsPerInch) {
-  LOGFONTW font{};
-  font.lfHeight = PointsToFontHeight(kLabelFontPoints, pixelsPerInch);
-  font.lfWeight = FW_NORMAL;
-  font.lfCharSet = DEFAULT_CHARSET;
-  std::wstring_view(L"MS Sans Serif").copy(font.lfFaceName, LF_FACESIZE - 1);
-  return ScopedFont(CreateFontIndirectW(&font));
-}
 
 // The median over the batches, the first left out as the warm-up, of microseconds per call.
 template <typename Call>
@@ -117,7 +82,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     return 1;
   }
   TQzHtmlLabel2 label(&host, bounds, pixelsPerInch);
-  const ScopedFont font = MakeLabelFont(pixelsPerInch);
+  const ScopedFont font = MakeLabelFont(pixelsPerInch, false);
 
   const ScopedMemoryDc memory(CreateCompatibleDC(screen.get()));
   const ScopedBitmap bitmap(CreateCompatibleBitmap(screen.get(), bounds.width, bounds.height));

@@ -3,59 +3,13 @@
 
 #include <shellapi.h>
 
-#include <string_view>
+#include "LabelFont.h"
 
 namespace {
 
-constexpr wchar_t kFontName[] = L"MS Sans Serif";
-constexpr int kFontPoints = 8;
 constexpr COLORREF kTextColour = RGB(0, 0, 0);
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 constexpr COLORREF kHotLinkColour = RGB(255, 0, 0);
-// The markup is Korean whatever the system's own code page is.
-constexpr UINT kMarkupCodePage = 949;
-
-std::wstring DecodeMarkupText(std::string_view text) {
-  if (text.empty()) {
-    return std::wstring();
-  }
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(kMarkupCodePage, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(kMarkupCodePage, 0, text.data(), size, wide.data(), length);
-  return wide;
-}
-
-ScopedFont MakeLabelFont(int pixelsPerInch, bool underline) {
-  LOGFONTW font{};
-  font.lfHeight = PointsToFontHeight(kFontPoints, pixelsPerInch);
-  font.lfWeight = FW_NORMAL;
-  font.lfUnderline = underline ? TRUE : FALSE;
-  font.lfCharSet = DEFAULT_CHARSET;
-  std::wstring_view(kFontName).copy(font.lfFaceName, LF_FACESIZE - 1);
-  return ScopedFont(CreateFontIndirectW(&font));
-}
-
-class GdiMeasurer : public TextMeasurer {
- public:
-  GdiMeasurer(HDC dc, HFONT font) : dc_(dc), selected_(dc, font) {
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc_, &metrics);
-    height_ = metrics.tmHeight;
-  }
-  int TextWidth(std::string_view text) const override {
-    const std::wstring wide = DecodeMarkupText(text);
-    SIZE size{};
-    GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
-    return size.cx;
-  }
-  int TextHeight() const override { return height_; }
-
- private:
-  HDC dc_;
-  SelectedObject selected_;
-  int height_ = 0;
-};
 
 }  // namespace
 
@@ -69,7 +23,8 @@ void TQzHtmlLabel2::SetHtml(const std::string& html) {
   {
     const WindowDc screen(nullptr);
     const GdiMeasurer measurer(screen.get(), font_.get());
-    layout_ = LayOutHtml(html_, measurer, LayoutBox{Bounds().width, Bounds().height, kFontPoints});
+    layout_ = LayOutHtml(html_, measurer,
+                         LayoutBox{Bounds().width, Bounds().height, kLabelFontPoints});
   }
   runTexts_.clear();
   for (const TextRun& run : layout_.runs) {
