@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The static tier: the shipped exe as a file (headers, imports, manifest, version block, icon,
 # size and where its bytes go), the icon's script, the signing round trip, the reproducible
-# build and clang-tidy. Runs every check, then exits non-zero if any failed.
+# build, clang-tidy and the configure-time check of DOWNLOAD_HOST. Runs every check, then exits non-zero if any failed.
 #
 #   tests/static/run.sh [WIN32_DIR [WIN64_DIR [HOST_DIR [REPRO_DIR]]]]
 #
@@ -52,6 +52,7 @@ step "icon matches its script" python3 "$here/check_icon.py"
 step "signing round trip" bash "$here/sign_roundtrip.sh" "$win32/PcSecurityCheck.exe"
 step "reproducible build" bash "$here/reproducible_build.sh" "$repro"
 step "clang-tidy" bash "$here/clang_tidy.sh" "$host"
+step "download host checked at configure time" bash "$here/download_host.sh"
 
 if [ "${#failed[@]}" -gt 0 ]; then
   printf 'static: FAILED: %s\n' "${failed[@]}"
