@@ -1,11 +1,12 @@
-// Owning wrappers for the handles, GDI objects and device contexts the window layer uses.
+// Owning wrappers for the kernel handles, GDI objects and device contexts the program uses.
 #pragma once
 
 #include <windows.h>
 
 #include <utility>
 
-// One owned handle of type H, released by Release(H) when the wrapper goes.
+// One owned handle of type H, released by Release(H) when the wrapper goes; the traits'
+// IsNone(H) says which values own nothing.
 template <typename H, typename Traits>
 class UniqueHandle {
  public:
@@ -23,29 +24,45 @@ class UniqueHandle {
   }
 
   H get() const { return handle_; }
-  explicit operator bool() const { return handle_ != H{}; }
+  explicit operator bool() const { return !Traits::IsNone(handle_); }
   void reset(H handle = H{}) {
-    if (handle_ != H{}) {
+    if (!Traits::IsNone(handle_)) {
       Traits::Release(handle_);
     }
     handle_ = handle;
+  }
+  // For functions that hand a new handle back through a pointer; any old one is released first.
+  H* Receive() {
+    reset();
+    return &handle_;
   }
 
  private:
   H handle_{};
 };
 
-struct GdiObjectTraits {
+// Most handles have a single "no handle" value, the null one.
+struct NullMeansNone {
+  static bool IsNone(const void* handle) { return handle == nullptr; }
+};
+
+struct GdiObjectTraits : NullMeansNone {
   static void Release(HGDIOBJ object) { DeleteObject(object); }
 };
-struct IconTraits {
+struct IconTraits : NullMeansNone {
   static void Release(HICON icon) { DestroyIcon(icon); }
 };
-struct MemoryDcTraits {
+struct MemoryDcTraits : NullMeansNone {
   static void Release(HDC dc) { DeleteDC(dc); }
 };
-struct WindowTraits {
+struct WindowTraits : NullMeansNone {
   static void Release(HWND window) { DestroyWindow(window); }
+};
+// Kernel functions fail with null (CreateEvent, OpenProcess) or with INVALID_HANDLE_VALUE
+// (CreateFile, CreateToolhelp32Snapshot); neither is a handle to close.
+struct KernelHandleTraits {
+  static bool IsNone(HANDLE handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; }
+  static void Release(HANDLE handle) { CloseHandle(handle); }
 };
 
 using ScopedFont = UniqueHandle<HFONT, GdiObjectTraits>;
@@ -55,6 +72,7 @@ using ScopedBitmap = UniqueHandle<HBITMAP, GdiObjectTraits>;
 using ScopedIcon = UniqueHandle<HICON, IconTraits>;
 using ScopedMemoryDc = UniqueHandle<HDC, MemoryDcTraits>;
 using ScopedWindow = UniqueHandle<HWND, WindowTraits>;
+using ScopedHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 
 // A window's DC, got with GetDC and released with ReleaseDC.
 class WindowDc {
