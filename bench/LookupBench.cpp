@@ -10,8 +10,8 @@
 
 #include "BenchSupport.h"
 #include "ProcessLookup.h"
-#include "ScopedHandle.h"
 #include "StatusTexts.h"
+#include "forms/ScopedGdi.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "ScopedHandle.h"
 #include "ScreenCapture.h"
 #include "Unit1Design.h"
+#include "forms/ScopedGdi.h"
 
 namespace {
 

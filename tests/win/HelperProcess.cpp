@@ -55,7 +55,7 @@ bool IsListed(DWORD processId) {
   if (snapshot == INVALID_HANDLE_VALUE) {
     return false;
   }
-  const UniqueHandle owner(snapshot);
+  const ScopedHandle owner(snapshot);
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = ::Process32First(snapshot, &entry); more;
@@ -78,13 +78,13 @@ HelperProcess::HelperProcess(const std::string& fileName) {
     Fail("CopyFileA " + source);
   }
 
-  job_.Reset(::CreateJobObjectA(nullptr, nullptr));
-  if (job_.Get() == nullptr) {
+  job_.reset(::CreateJobObjectA(nullptr, nullptr));
+  if (job_.get() == nullptr) {
     Fail("CreateJobObjectA");
   }
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-  if (!::SetInformationJobObject(job_.Get(), JobObjectExtendedLimitInformation, &limits,
+  if (!::SetInformationJobObject(job_.get(), JobObjectExtendedLimitInformation, &limits,
                                  sizeof limits)) {
     Fail("SetInformationJobObject");
   }
@@ -93,18 +93,18 @@ HelperProcess::HelperProcess(const std::string& fileName) {
   SECURITY_ATTRIBUTES inheritable{};
   inheritable.nLength = sizeof inheritable;
   inheritable.bInheritHandle = TRUE;
-  UniqueHandle helperInput;
+  ScopedHandle helperInput;
   if (!::CreatePipe(helperInput.Receive(), input_.Receive(), &inheritable, 0)) {
     Fail("CreatePipe");
   }
-  if (!::SetHandleInformation(input_.Get(), HANDLE_FLAG_INHERIT, 0)) {
+  if (!::SetHandleInformation(input_.get(), HANDLE_FLAG_INHERIT, 0)) {
     Fail("SetHandleInformation");
   }
 
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = helperInput.Get();
+  startup.hStdInput = helperInput.get();
   // No output: the helper must not hold the test runner's pipes.
   startup.hStdOutput = nullptr;
   startup.hStdError = nullptr;
@@ -116,14 +116,14 @@ HelperProcess::HelperProcess(const std::string& fileName) {
                         &started)) {
     Fail("CreateProcessA " + path_);
   }
-  process_.Reset(started.hProcess);
-  const UniqueHandle thread(started.hThread);
+  process_.reset(started.hProcess);
+  const ScopedHandle thread(started.hThread);
   processId_ = started.dwProcessId;
-  if (!::AssignProcessToJobObject(job_.Get(), process_.Get())) {
-    ::TerminateProcess(process_.Get(), 1);
+  if (!::AssignProcessToJobObject(job_.get(), process_.get())) {
+    ::TerminateProcess(process_.get(), 1);
     Fail("AssignProcessToJobObject");
   }
-  if (::ResumeThread(thread.Get()) == static_cast<DWORD>(-1)) {
+  if (::ResumeThread(thread.get()) == static_cast<DWORD>(-1)) {
     Fail("ResumeThread");
   }
 
@@ -136,13 +136,13 @@ HelperProcess::HelperProcess(const std::string& fileName) {
 }
 
 HelperProcess::~HelperProcess() {
-  input_.Reset();
-  if (process_.Get() != nullptr && ::WaitForSingleObject(process_.Get(), 5000) != WAIT_OBJECT_0) {
-    ::TerminateJobObject(job_.Get(), 1);
-    ::WaitForSingleObject(process_.Get(), 5000);
+  input_.reset();
+  if (process_.get() != nullptr && ::WaitForSingleObject(process_.get(), 5000) != WAIT_OBJECT_0) {
+    ::TerminateJobObject(job_.get(), 1);
+    ::WaitForSingleObject(process_.get(), 5000);
   }
-  process_.Reset();
-  job_.Reset();
+  process_.reset();
+  job_.reset();
   if (!path_.empty()) {
     ::DeleteFileA(path_.c_str());
   }

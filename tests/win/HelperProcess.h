@@ -6,30 +6,7 @@
 
 #include <windows.h>
 
-// Owns a handle from CreateProcess, CreateJobObject or CreatePipe; closes it once.
-class UniqueHandle {
- public:
-  UniqueHandle() = default;
-  explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
-  ~UniqueHandle() { Reset(); }
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-
-  HANDLE Get() const { return handle_; }
-  HANDLE* Receive() {
-    Reset();
-    return &handle_;
-  }
-  void Reset(HANDLE handle = nullptr) {
-    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
-      ::CloseHandle(handle_);
-    }
-    handle_ = handle;
-  }
-
- private:
-  HANDLE handle_ = nullptr;
-};
+#include "forms/ScopedGdi.h"
 
 class HelperProcess {
  public:
@@ -50,8 +27,8 @@ class HelperProcess {
   std::string path_;
   // The job kills the helper when its last handle closes, which happens also when the test
   // process dies before any destructor runs.
-  UniqueHandle job_;
-  UniqueHandle process_;
-  UniqueHandle input_;  // the writing end of the helper's standard input
+  ScopedHandle job_;
+  ScopedHandle process_;
+  ScopedHandle input_;  // the writing end of the helper's standard input
   DWORD processId_ = 0;
 };

@@ -79,7 +79,7 @@ TEST(ProcessExistsOnWine, LeavesNoHandleOpenAfterThousandsOfCalls) {
 
   // The table must see a single handle, or the comparison below proves nothing.
   {
-    const UniqueHandle event(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    const ScopedHandle event(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
     ASSERT_EQ(HandlesInSystemTable(), tableBefore + 1) << "the handle table misses an event";
   }
 

@@ -18,15 +18,15 @@ Process::Process(const std::wstring& exe, WORD showState) {
     throw std::runtime_error("cannot start the program (error " +
                              std::to_string(GetLastError()) + ")");
   }
-  process_ = Handle(info.hProcess);
-  Handle thread(info.hThread);
+  process_.reset(info.hProcess);
+  const ScopedHandle thread(info.hThread);
   id_ = info.dwProcessId;
   threadId_ = info.dwThreadId;
 }
 
 Process::~Process() {
   if (Running()) {
-    TerminateProcess(process_.Get(), 99);
+    TerminateProcess(process_.get(), 99);
     WaitForExit(5000);
   }
 }
@@ -34,11 +34,11 @@ Process::~Process() {
 bool Process::Running() const { return !WaitForExit(0); }
 
 bool Process::WaitForExit(DWORD milliseconds) const {
-  return WaitForSingleObject(process_.Get(), milliseconds) == WAIT_OBJECT_0;
+  return WaitForSingleObject(process_.get(), milliseconds) == WAIT_OBJECT_0;
 }
 
 DWORD Process::ExitCode() const {
   DWORD code = 0;
-  GetExitCodeProcess(process_.Get(), &code);
+  GetExitCodeProcess(process_.get(), &code);
   return code;
 }

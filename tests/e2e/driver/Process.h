@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Handle.h"
+#include "forms/ScopedGdi.h"
 
 class Process {
  public:
@@ -24,7 +24,7 @@ class Process {
   DWORD ExitCode() const;
 
  private:
-  Handle process_;
+  ScopedHandle process_;
   DWORD id_ = 0;
   DWORD threadId_ = 0;
 };

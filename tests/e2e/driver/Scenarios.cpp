@@ -13,9 +13,9 @@
 #include "Label.h"
 #include "Opened.h"
 #include "ProgramWindows.h"
-#include "ScopedGdi.h"
 #include "Screen.h"
 #include "Session.h"
+#include "forms/ScopedGdi.h"
 
 #ifndef PCSC_E2E_DOWNLOAD_HOST
 #error "PCSC_E2E_DOWNLOAD_HOST: the download host the build put into the status texts"
@@ -73,8 +73,8 @@ void ExpectEnvironment(const Session& s) {
   const Options& o = s.Settings();
   int dpi = 0;
   {
-    ScreenDc screen;
-    dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+    const WindowDc screen(nullptr);
+    dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
   }
   c.Expect(dpi == o.dpi, "the screen has " + Num(o.dpi) + " pixels per inch", Num(dpi));
   if (o.codePage != 0) {

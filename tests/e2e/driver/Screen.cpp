@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "ScopedGdi.h"
+#include "forms/ScopedGdi.h"
 
 bool IsDark(Rgb c) { return c.r < 0x70 && c.g < 0x70 && c.b < 0x70; }
 bool IsBlue(Rgb c) { return c.b > 0xB0 && c.r < 0x60 && c.g < 0x60; }
@@ -15,8 +15,8 @@ Screenshot Screenshot::Take() {
   shot.height_ = GetSystemMetrics(SM_CYSCREEN);
   shot.pixels_.assign(static_cast<size_t>(shot.width_) * static_cast<size_t>(shot.height_), 0);
 
-  ScreenDc screen;
-  MemoryDc memory(screen.Get());
+  const WindowDc screen(nullptr);
+  const ScopedMemoryDc memory(CreateCompatibleDC(screen.get()));
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = shot.width_;
@@ -25,13 +25,14 @@ Screenshot Screenshot::Take() {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  GdiObject bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap.Get() || !bits) {
+  const ScopedBitmap bitmap(
+      CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap || !bits) {
     return shot;
   }
   {
-    Selection selected(memory.Get(), bitmap.Get());
-    BitBlt(memory.Get(), 0, 0, shot.width_, shot.height_, screen.Get(), 0, 0, SRCCOPY);
+    const SelectedObject selected(memory.get(), bitmap.get());
+    BitBlt(memory.get(), 0, 0, shot.width_, shot.height_, screen.get(), 0, 0, SRCCOPY);
     GdiFlush();
   }
   const auto* source = static_cast<const std::uint32_t*>(bits);

@@ -5,18 +5,18 @@
 
 #include "Input.h"
 #include "ProgramWindows.h"
-#include "ScopedGdi.h"
 #include "Screen.h"
+#include "forms/ScopedGdi.h"
 
 int MeasureZeroHeight() {
-  ScreenDc screen;
-  const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
-  GdiObject font(CreateFontW(-MulDiv(16, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma"));
-  Selection selected(screen.Get(), font.Get());
+  const WindowDc screen(nullptr);
+  const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
+  const ScopedFont font(CreateFontW(-MulDiv(16, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                    DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma"));
+  const SelectedObject selected(screen.get(), font.get());
   SIZE size{};
-  GetTextExtentPoint32W(screen.Get(), L"0", 1, &size);
+  GetTextExtentPoint32W(screen.get(), L"0", 1, &size);
   return size.cy;
 }
 

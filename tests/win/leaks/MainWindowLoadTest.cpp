@@ -6,6 +6,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ObjectCounts.h"
@@ -78,9 +79,8 @@ class PrintedGroupBox {
     const WindowDc screen(nullptr);
     dc_.reset(CreateCompatibleDC(screen.get()));
     bitmap_.reset(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
-    previous_ = SelectObject(dc_.get(), bitmap_.get());
+    selected_.emplace(dc_.get(), bitmap_.get());
   }
-  ~PrintedGroupBox() { SelectObject(dc_.get(), previous_); }
   PrintedGroupBox(const PrintedGroupBox&) = delete;
   PrintedGroupBox& operator=(const PrintedGroupBox&) = delete;
 
@@ -102,7 +102,7 @@ class PrintedGroupBox {
   HWND groupBox_;
   ScopedMemoryDc dc_;
   ScopedBitmap bitmap_;
-  HGDIOBJ previous_ = nullptr;
+  std::optional<SelectedObject> selected_;  // goes first, before the bitmap and the DC
 };
 
 RECT LinkArea(const TForm1& form) {
