@@ -205,7 +205,16 @@ sleep 1
 after=$(prefix_files "$pfx96")
 changes=$(diff <(printf '%s\n' "$before") <(printf '%s\n' "$after"))
 printf '%s\n' "$changes" >"$out/logs/writes-nothing.log"
-if [[ -z $changes ]]; then
+# The comparison itself must see a write: one file written into the prefix shows up.
+probe=$pfx96/drive_c/users/pcsc-writes-nothing-probe.txt
+echo probe >"$probe"
+seen=$(diff <(printf '%s\n' "$after") <(prefix_files "$pfx96") | grep -c 'pcsc-writes-nothing-probe')
+rm -f "$probe"
+if [[ $seen -ne 1 ]]; then
+  printf '  FAIL the file comparison missed a file written into the prefix\n' \
+    >>"$out/logs/writes-nothing.log"
+  report writes-nothing 1 "$out/logs/writes-nothing.log"
+elif [[ -z $changes ]]; then
   report writes-nothing 0 "$out/logs/writes-nothing.log"
 else
   printf '  FAIL new or changed files in the prefix:\n%s\n' "$(grep '^>' <<<"$changes" | head -5)" \
