@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "ScreenCapture.h"
+#include "PixelCompare.h"
 #include "Unit1Design.h"
 #include "forms/ScopedGdi.h"
 

@@ -133,9 +133,18 @@ void ExpectDesign(const Session& s) {
   c.Expect(TextOf(s.Button()) == kButtonCaption, "BitBtn2 reads " + Quoted(kButtonCaption),
            Quoted(TextOf(s.Button())));
 
+  // The form takes the focus when it is activated, which a loaded machine may deliver a little
+  // after the window shows: wait for it a while.
   GUITHREADINFO gui{};
-  gui.cbSize = sizeof gui;
-  GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    gui = GUITHREADINFO{};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
+    if (gui.hwndFocus == s.Button()) {
+      break;
+    }
+    Sleep(50);
+  }
   c.Expect(gui.hwndFocus == s.Button(), "BitBtn2 has the keyboard focus");
 }
 

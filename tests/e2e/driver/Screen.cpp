@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "forms/ScopedGdi.h"
+#include "ScreenCapture.h"
 
 bool IsDark(Rgb c) { return c.r < 0x70 && c.g < 0x70 && c.b < 0x70; }
 bool IsBlue(Rgb c) { return c.b > 0xB0 && c.r < 0x60 && c.g < 0x60; }
@@ -11,34 +11,11 @@ bool IsRed(Rgb c) { return c.r > 0xB0 && c.g < 0x60 && c.b < 0x60; }
 
 Screenshot Screenshot::Take() {
   Screenshot shot;
-  shot.width_ = GetSystemMetrics(SM_CXSCREEN);
-  shot.height_ = GetSystemMetrics(SM_CYSCREEN);
-  shot.pixels_.assign(static_cast<size_t>(shot.width_) * static_cast<size_t>(shot.height_), 0);
-
-  const WindowDc screen(nullptr);
-  const ScopedMemoryDc memory(CreateCompatibleDC(screen.get()));
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = shot.width_;
-  info.bmiHeader.biHeight = -shot.height_;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const ScopedBitmap bitmap(
-      CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap || !bits) {
-    return shot;
-  }
-  {
-    const SelectedObject selected(memory.get(), bitmap.get());
-    BitBlt(memory.get(), 0, 0, shot.width_, shot.height_, screen.get(), 0, 0, SRCCOPY);
-    GdiFlush();
-  }
-  const auto* source = static_cast<const std::uint32_t*>(bits);
-  for (size_t i = 0; i < shot.pixels_.size(); ++i) {
-    shot.pixels_[i] = source[i] & 0x00FFFFFFu;  // Wine leaves the alpha byte 0
-  }
+  const ScreenPixels screen =
+      CaptureScreen(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  shot.width_ = screen.width;
+  shot.height_ = screen.height;
+  shot.pixels_ = screen.pixels;
   return shot;
 }
 
