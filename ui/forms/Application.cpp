@@ -5,6 +5,7 @@
 
 #include "AppTitle.h"
 #include "ErrorText.h"
+#include "WindowThunk.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void TApplication::Initialize() {
 
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = &TApplication::WindowProc;
+  windowClass.lpfnWndProc = &WindowThunk<TApplication>;
   windowClass.hInstance = instance_;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(kApplicationIconId));
@@ -85,11 +86,12 @@ void TApplication::Initialize() {
   // A visible window of no size: its only part is the taskbar entry with the title.
   const int left = GetSystemMetrics(SM_CXSCREEN) / 2;
   const int top = GetSystemMetrics(SM_CYSCREEN) / 2;
-  window_.reset(CreateWindowExW(0, kApplicationClass, title_.c_str(),
-                                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU |
-                                    WS_MINIMIZEBOX,
-                                left, top, 0, 0, nullptr, nullptr, instance_, this));
-  if (!window_) {
+  // The window procedure takes the window into window_ as it is created.
+  const HWND window = CreateWindowExW(
+      0, kApplicationClass, title_.c_str(),
+      WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, left, top, 0, 0,
+      nullptr, nullptr, instance_, this);
+  if (window == nullptr) {
     throw std::runtime_error("TApplication: cannot create the application window");
   }
 }
@@ -138,26 +140,12 @@ void TApplication::FormDestroyed(const TForm* form) const {
   }
 }
 
-LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* application = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-  }
-  if (application == nullptr || application->Handle() != window) {
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  try {
-    return application->HandleMessage(message, wParam, lParam);
-  } catch (...) {
-    application->ShowException(std::current_exception());
-    return 0;
-  }
-}
+void TApplication::AttachWindow(HWND window) { window_.reset(window); }
+
+// The window is going already: forget it without destroying it again.
+void TApplication::DetachWindow() { window_.release(); }
+
+void TApplication::HandleException(const std::exception_ptr& error) const { ShowException(error); }
 
 LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

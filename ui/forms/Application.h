@@ -48,8 +48,12 @@ class TApplication {
   void FormDestroyed(const TForm* form) const;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <typename T>
+  friend LRESULT CALLBACK WindowThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void AttachWindow(HWND window);
+  void DetachWindow();
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void HandleException(const std::exception_ptr& error) const;
   void ShowMainForm(int showCommand);
 
   HINSTANCE instance_;

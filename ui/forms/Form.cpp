@@ -7,6 +7,7 @@
 #include "../htmllabel/QzHtmlLabel2.h"
 #include "Application.h"
 #include "StdCtrls.h"
+#include "WindowThunk.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TForm::TForm(TApplication& application, const FormDesign& design)
   const DesignRect client =
       ScaledRect(DesignRect{0, 0, design.clientWidth, design.clientHeight}, zeroHeight_);
 
-  RegisterFormClass(application_.Instance(), design.className, &TForm::WindowProc);
+  RegisterFormClass(application_.Instance(), design.className, &WindowThunk<TForm>);
   RECT frame{0, 0, client.width, client.height};
   AdjustWindowRectEx(&frame, kDialogStyle, FALSE, kDialogExStyle);
   const HWND window = CreateWindowExW(
@@ -226,29 +227,9 @@ void TForm::OnCommand(HWND control, int notification) {
 
 void TForm::OnDestroy() { application_.FormDestroyed(this); }
 
-LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    auto* form = static_cast<TForm*>(create->lpCreateParams);
-    form->SetHandle(window);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (form == nullptr) {
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    form->SetHandle(nullptr);
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  try {
-    return form->HandleMessage(message, wParam, lParam);
-  } catch (...) {
-    form->HandleException(std::current_exception());
-    return 0;
-  }
-}
+void TForm::AttachWindow(HWND window) { SetHandle(window); }
+
+void TForm::DetachWindow() { SetHandle(nullptr); }
 
 LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

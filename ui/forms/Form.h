@@ -41,7 +41,10 @@ class TForm : public TWinControl {
   TNotifyEvent OnShow;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <typename T>
+  friend LRESULT CALLBACK WindowThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void AttachWindow(HWND window);
+  void DetachWindow();
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnActivate(bool active);
   void OnCommand(HWND control, int notification);

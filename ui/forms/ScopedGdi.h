@@ -31,6 +31,8 @@ class UniqueHandle {
     }
     handle_ = handle;
   }
+  // Gives the handle up without releasing it.
+  H release() { return std::exchange(handle_, H{}); }
   // For functions that hand a new handle back through a pointer; any old one is released first.
   H* Receive() {
     reset();
