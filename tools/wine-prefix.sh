@@ -49,11 +49,24 @@ flock 9
 
 ready="$WINEPREFIX/.pcsc-prefix-ready"
 if [[ ! -f $ready ]]; then
-  detached "$wineserver" "$linger" || true
-  if ! detached "$wine64" wineboot -i; then
-    echo "$0: wineboot -i failed in $WINEPREFIX" >&2
+  # A first boot can fail on a loaded machine (seen once in a full end-to-end run): end that
+  # server and boot once more before giving up, keeping Wine's words for the report.
+  booted=0
+  for attempt in 1 2; do
+    detached "$wineserver" "$linger" || true
+    if "$wine64" wineboot -i </dev/null >"$WINEPREFIX.boot.log" 2>&1 9>&-; then
+      booted=1
+      break
+    fi
+    detached "$wineserver" -k || true
+    detached "$wineserver" -w || true
+  done
+  if ((!booted)); then
+    echo "$0: wineboot -i failed twice in $WINEPREFIX; its last words:" >&2
+    tail -n 20 "$WINEPREFIX.boot.log" >&2
     exit 1
   fi
+  rm -f "$WINEPREFIX.boot.log"
 
   fonts="$WINEPREFIX/drive_c/windows/Fonts"
   mkdir -p "$fonts"
