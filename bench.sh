@@ -39,7 +39,7 @@ if ((${#need[@]})); then
 fi
 
 say "building into build/bench-win64"
-cmake --preset win64 -B "$build" -DPCSC_BUILD_TESTS=OFF >"$build.configure.log" 2>&1 ||
+cmake --preset win64 -B "$build" -DPCSC_BUILD_TESTS=OFF -DPCSC_BUILD_BENCH=ON >"$build.configure.log" 2>&1 ||
   { cat "$build.configure.log" >&2; exit 1; }
 cmake --build "$build" -j2 --target PcSecurityCheck bench_floor bench_sleeper bench_startup \
   bench_lookup bench_label bench_phases bench_floor_phases >"$build/build.log" 2>&1 || { tail -40 "$build/build.log" >&2; exit 1; }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the three presets and runs every test tier; what CI runs, and what a newcomer runs first.
+# Builds the four presets and runs every test tier; what CI runs, and what a newcomer runs first.
 #
 # Usage: ./test.sh
 # On a fresh Debian 12 machine, as root, it first installs the packages that are missing. It
@@ -12,56 +12,23 @@
 # its wineserver should the tier have been cut short.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")" || exit 1
-export DEBIAN_FRONTEND=noninteractive
 logs=build/test-logs
 mkdir -p "$logs"
 
-# ---------------------------------------------------------------- packages
+# ---------------------------------------------------------------- set-up
 
-# need PACKAGE PROBE: install PACKAGE when PROBE (a command, or an absolute path or glob) is absent.
-missing=()
-need() {
-  if [[ $2 == /* ]]; then
-    compgen -G "$2" >/dev/null || missing+=("$1")
-  else
-    command -v "$2" >/dev/null 2>&1 || missing+=("$1")
-  fi
-}
-need cmake cmake
-need ninja-build ninja
-need g++ g++
-need python3 python3
-need libgtest-dev /usr/include/gtest/gtest.h
-need googletest /usr/src/googletest/CMakeLists.txt
-need libbenchmark-dev /usr/include/benchmark/benchmark.h
-need g++-mingw-w64-i686 i686-w64-mingw32-g++-posix
-need g++-mingw-w64-x86-64 x86_64-w64-mingw32-g++-posix
-need wine /usr/bin/wine-stable
-need wine64 /usr/lib/wine/wineserver64
-need fonts-wine /usr/share/wine/fonts/tahoma.ttf
-need fonts-nanum /usr/share/fonts/truetype/nanum/NanumGothic.ttf
-need xvfb Xvfb
-need xdotool xdotool
-need imagemagick /usr/bin/convert
-need clang clang
-need libclang-rt-14-dev '/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
-need clang-tidy clang-tidy
-need osslsigncode osslsigncode
-need openssl openssl
-need git git
-
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  if ((EUID != 0)); then
-    echo "test.sh: run as root, or install these packages first: ${missing[*]}" >&2
-    exit 1
-  fi
-  if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
-      </dev/null >"$logs/apt.log" 2>&1; then
-    tail -n 30 "$logs/apt.log" >&2
-    echo "test.sh: installing the packages failed (full log: $logs/apt.log)" >&2
-    exit 1
-  fi
+# The packages that are missing, then the 32-bit Wine that runs the shipped exe (tools/lib.sh
+# says what that changes on the machine). Any step that fails ends the run: the tests never
+# fall back to the 64-bit twin.
+source tools/lib.sh
+pcsc_log_dir=$PWD/$logs
+if ! pcsc_install "${pcsc_packages_build[@]}" "${pcsc_packages_wine[@]}" "${pcsc_packages_test[@]}"; then
+  echo "test.sh: installing the packages failed" >&2
+  exit 1
+fi
+if ! pcsc_setup_wow64; then
+  echo "test.sh: the 32-bit Wine could not be set up, so the shipped exe cannot run" >&2
+  exit 1
 fi
 
 # ---------------------------------------------------------------- clean exit
@@ -73,7 +40,7 @@ cleanup() {
   while IFS= read -r prefix; do
     WINEPREFIX=$(cd "${prefix%/dosdevices}" && pwd) /usr/lib/wine/wineserver -k \
       </dev/null >/dev/null 2>&1 || true
-  done < <(find build/host build/win32 build/win64 -maxdepth 6 -name drive_c -prune -o \
+  done < <(find build/host build/win32 build/win32-tests build/win64 -maxdepth 6 -name drive_c -prune -o \
              -name dosdevices -type d -print 2>/dev/null)
   local children
   children=$(jobs -p)
@@ -110,6 +77,7 @@ build() {  # build PRESET
 
 build host
 build win32
+build win32-tests
 build win64
 
 # ---------------------------------------------------------------- tiers

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Runs one Windows program under wine64 and hands back its exit code: ctest's emulator for the
-# win64 build (CMAKE_CROSSCOMPILING_EMULATOR).
+# Runs one Windows program under Wine and hands back its exit code: ctest's emulator for the
+# Windows test builds (CMAKE_CROSSCOMPILING_EMULATOR), 32-bit and 64-bit alike.
 #
 # Usage: tools/wine-run.sh <exe> [args...]
 #
 # The prefix is a throwaway one: $PCSC_WINEPREFIX when set, otherwise wine-prefix/ in the
-# CMake build folder that holds <exe>. It is made by tools/wine-prefix.sh when missing. The
-# wineserver it leaves behind ends a minute after the last program; `wineserver -k` with the
-# same WINEPREFIX ends it at once.
+# CMake build folder that holds <exe>. It is made when missing. The wineserver it leaves
+# behind ends a minute after the last program; `wineserver -k` with the same WINEPREFIX ends it
+# at once.
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -16,7 +16,7 @@ if [[ $# -lt 1 ]]; then
 fi
 exe=$1
 shift
-tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 prefix=${PCSC_WINEPREFIX:-}
 if [[ -z $prefix ]]; then
@@ -31,22 +31,10 @@ if [[ -z $prefix ]]; then
   prefix=$dir/wine-prefix
 fi
 
-if [[ ! -f $prefix/.pcsc-prefix-ready ]]; then
-  PCSC_WINESERVER_LINGER=60 "$tools/wine-prefix.sh" "$prefix"
-fi
-
+# Also brings the server and the services up with none of our descriptors: started from the
+# test itself they would hold ctest's output pipe open after it, or for good.
+PCSC_WINESERVER_LINGER=60 pcsc_make_prefix "$prefix"
 export WINEPREFIX
 WINEPREFIX=$(cd "$prefix" && pwd)
-export WINELOADER=/usr/lib/wine/wine64
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-
-# Whatever Wine starts in the background (the server, winedevice.exe and the other services)
-# inherits the descriptors of the program that started it. Started from here they would hold
-# ctest's output pipe open for seconds after the test, or for good, so the server and the
-# services are brought up first with none of ours. Both calls return at once when they are
-# already up; the server's call fails harmlessly then.
-/usr/lib/wine/wineserver -p60 </dev/null >/dev/null 2>&1 || true
-/usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
-
-exec /usr/lib/wine/wine64 "$exe" "$@"
+pcsc_wine_env
+exec "$pcsc_wine64" "$exe" "$@"

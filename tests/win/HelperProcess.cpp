@@ -69,8 +69,10 @@ bool IsListed(DWORD processId) {
 
 }  // namespace
 
-HelperProcess::HelperProcess(const std::string& fileName) {
-  const std::string source = FolderOfThisProgram() + "\\" + PCSC_NAME_HELPER;
+HelperProcess::HelperProcess(const std::string& fileName, Bitness bitness) {
+  const std::string source = bitness == Bitness::Same
+                                 ? FolderOfThisProgram() + "\\" + PCSC_NAME_HELPER
+                                 : std::string(PCSC_OTHER_BITNESS_HELPER);
   folder_ = FreshTempFolder();
   path_ = folder_ + "\\" + fileName;
   if (!::CopyFileA(source.c_str(), path_.c_str(), TRUE)) {

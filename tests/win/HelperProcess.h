@@ -10,9 +10,14 @@
 
 class HelperProcess {
  public:
+  // Which build of the helper runs: the one beside this test (same bitness), or the one of the
+  // other bitness's build, so that the lookup is seen to list 32-bit and 64-bit processes alike.
+  enum class Bitness { Same, Other };
+
   // Copies the helper into a fresh temporary folder as `fileName`, starts it and waits until
-  // the system's process list shows it. Throws std::runtime_error when any step fails.
-  explicit HelperProcess(const std::string& fileName);
+  // the system's process list shows it. Throws std::runtime_error when any step fails, also
+  // when the other bitness's helper has not been built.
+  explicit HelperProcess(const std::string& fileName, Bitness bitness = Bitness::Same);
   // Closes the helper's input so that it ends, kills it if it does not, and removes the copy.
   ~HelperProcess();
   HelperProcess(const HelperProcess&) = delete;

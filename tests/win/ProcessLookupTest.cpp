@@ -49,10 +49,26 @@ TEST(ProcessExistsOnWine, FindsTheNamedHelperHoweverTheWantedNameIsWritten) {
   }
 }
 
-TEST(ProcessExistsOnWine, FindsAHelperWhoseFileNameIsInOtherLetterCase) {
-  for (const char* fileName : {"CCSVCHST.EXE", "ccsvchst.exe"}) {
-    const HelperProcess helper(fileName);
-    EXPECT_TRUE(ProcessExists(kAgent)) << "helper running as " << fileName;
+// True when the process is a 32-bit one on this 64-bit system.
+bool RunsUnderWow64(DWORD processId) {
+  const ScopedHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+  BOOL wow64 = FALSE;
+  return process && ::IsWow64Process(process.get(), &wow64) && wow64 != FALSE;
+}
+
+TEST(ProcessExistsOnWine, FindsTheAgent32BitOr64BitUnderAnyLetterCase) {
+  ASSERT_FALSE(ProcessExists(kAgent)) << "an agent runs already; the cases below would lie";
+  for (const HelperProcess::Bitness bitness :
+       {HelperProcess::Bitness::Same, HelperProcess::Bitness::Other}) {
+    for (const char* fileName : {"ccSvcHst.exe", "CCSVCHST.EXE", "ccsvchst.exe"}) {
+      const HelperProcess helper(fileName, bitness);
+      // Which of the two it is, asked of the system rather than assumed from the build.
+      const bool helper32 = RunsUnderWow64(helper.ProcessId());
+      const char* const label = helper32 ? "32-bit" : "64-bit";
+      EXPECT_EQ(helper32 == (sizeof(void*) == 4), bitness == HelperProcess::Bitness::Same)
+          << fileName << ": the helper is not of the bitness the case wants";
+      EXPECT_TRUE(ProcessExists(kAgent)) << label << " helper running as " << fileName;
+    }
   }
 }
 

@@ -1,5 +1,5 @@
-// The edition probe: the WOW64 query against Wine's kernel32 and against a fake, and the
-// answer of the 64-bit twin.
+// The edition probe: the WOW64 query against Wine's kernel32 (true in the 32-bit build, as on
+// 64-bit Windows) and against a fake, and the answer of the 64-bit twin.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -12,24 +12,43 @@
 
 namespace {
 
-TEST(IsRunningUnderWow64OnWine, ThisSixtyFourBitProcessIsNotUnderWow64) {
-  const Kernel32Api api = SystemKernel32();
-  // Otherwise "false" below would only say that the function is missing.
-  ASSERT_NE(FindProc<Kernel32Api::IsWow64ProcessFn>(api, api.getModuleHandleA("kernel32"),
-                                                   "IsWow64Process"),
-            nullptr);
+// This Wine is a 64-bit system: a 32-bit process runs under WOW64 there, a 64-bit one does not.
+constexpr bool kThis32Bit = sizeof(void*) == 4;
 
-  bool answer = true;
-  EXPECT_NO_THROW(answer = IsRunningUnderWow64(api));
-  EXPECT_FALSE(answer);
+// GetProcAddress of the system, recording what was asked of which module.
+struct ProcLookup {
+  HMODULE module;
+  std::string name;
+};
+std::vector<ProcLookup> recordedLookups;
+FARPROC WINAPI RecordingGetProcAddress(HMODULE module, LPCSTR name) {
+  recordedLookups.push_back({module, name});
+  return ::GetProcAddress(module, name);
 }
 
-TEST(IsWindows64, SixtyFourBitBuildAnswersTrue) {
-#if defined(_WIN64)
-  EXPECT_TRUE(IsWindows64());
-#else
-  GTEST_SKIP() << "the 32-bit build asks WOW64, which the cases above cover";
-#endif
+TEST(IsRunningUnderWow64OnWine, AnswersForThisProcessThroughIsWow64ProcessOfKernel32) {
+  Kernel32Api api = SystemKernel32();
+  api.getProcAddress = &RecordingGetProcAddress;
+  recordedLookups.clear();
+
+  bool answer = !kThis32Bit;
+  EXPECT_NO_THROW(answer = IsRunningUnderWow64(api));
+  EXPECT_EQ(answer, kThis32Bit) << (kThis32Bit ? "a 32-bit process on 64-bit Windows is under WOW64"
+                                               : "a 64-bit process is never under WOW64");
+  // The answer came from the function looked up by name, not from anything the build knows.
+  ASSERT_EQ(recordedLookups.size(), 1U);
+  EXPECT_EQ(recordedLookups[0].name, "IsWow64Process");
+  EXPECT_EQ(recordedLookups[0].module, ::GetModuleHandleA("kernel32"));
+  EXPECT_NE(::GetProcAddress(recordedLookups[0].module, "IsWow64Process"), nullptr)
+      << "without the function, the answer would only say that it is missing";
+}
+
+TEST(IsWindows64, AnswersTrueOnThisSixtyFourBitSystem) {
+  // The product (32-bit) asks WOW64; the 64-bit twin answers true without asking, since a
+  // 64-bit process only runs on 64-bit Windows.
+  bool answer = false;
+  EXPECT_NO_THROW(answer = IsWindows64());
+  EXPECT_TRUE(answer) << (kThis32Bit ? "32-bit build, through IsWow64Process" : "64-bit twin");
 }
 
 TEST(IsRunningUnderWow64WithFakes, MissingFunctionAnswersFalseWithoutFurtherCalls) {

@@ -9,7 +9,8 @@
 // - A word is everything between two blanks, across tags: "ab<a href=x>cd</a>" is one word of
 //   two pieces and wraps as one, as in a browser.
 // - A run of blanks is one space, measured as TextWidth(" "), and only between two words on
-//   the same line: blanks at the start of a line and before a line end take no room.
+//   the same line: blanks at the start of a line or of a list item's text, and before a line
+//   end, take no room, so "<br> <li>cd" puts "cd" at the item's indent as "<br><li>cd" does.
 // - Words on one line that belong to the same link (or to none) form one run, the space
 //   between them included, so a link's underline runs under its spaces. GDI draws text
 //   without kerning, so the run is as wide as its pieces and spaces measured one by one.
@@ -104,6 +105,9 @@ class LineBuilder {
     lineHeight_ = std::max(lineHeight_, Sum(kBulletTop, bulletSize));
     x_ = Sum(kMargin, kItemWidth);
     lineEmpty_ = false;
+    // Blanks before the item belonged to the line it ended; blanks after it start its text.
+    spaceBefore_ = false;
+    atItemText_ = true;
     openRun_ = -1;
   }
 
@@ -138,6 +142,7 @@ class LineBuilder {
     x_ = Sum(kMargin, indent_);
     lineEmpty_ = true;
     spaceBefore_ = false;
+    atItemText_ = false;
     openRun_ = -1;
   }
 
@@ -150,7 +155,7 @@ class LineBuilder {
       piece.width = Width(piece.text);
       wordWidth = Sum(wordWidth, piece.width);
     }
-    bool space = spaceBefore_ && !lineEmpty_;
+    bool space = spaceBefore_ && !lineEmpty_ && !atItemText_;
     const int right = Sum(Sum(x_, space ? spaceWidth_ : 0), wordWidth);
     if (!lineEmpty_ && right > Sum(box_.width, -kMargin)) {
       NewLine();
@@ -163,6 +168,7 @@ class LineBuilder {
     lineHeight_ = std::max(lineHeight_, textHeight_);
     lineEmpty_ = false;
     spaceBefore_ = false;
+    atItemText_ = false;
     word_.clear();
   }
 
@@ -200,6 +206,7 @@ class LineBuilder {
   int indent_ = 0;
   bool lineEmpty_ = true;
   bool spaceBefore_ = false;
+  bool atItemText_ = false;  // right after a bullet: its text starts here, blanks take no room
   std::vector<Piece> word_;  // the word being gathered, until a blank or a line end
   int openRun_ = -1;         // the run on the current line that the next piece may extend
   std::vector<int> runWidths_;  // beside out_.runs

@@ -128,6 +128,36 @@ TEST(LayOutHtml, LaysOutListItems) {
   }
 }
 
+// A blank next to a tag that starts or ends a line takes no room: the item's text stays at the
+// 50-pixel indent and a line's text at the margin, however the markup is spaced.
+TEST(LayOutHtml, BlanksAroundLineTagsTakeNoRoom) {
+  const std::vector<std::string> item = {"at 5,5 link -1 \"ab\"", "at 55,20 link -1 \"cd\""};
+  const std::vector<std::string> itemBullet = {"(30,24)-(38,32)"};
+  const std::vector<std::string> afterItem = {"at 55,5 link -1 \"cd\"", "at 5,22 link -1 \"ef\""};
+  const Case cases[] = {
+      {"blank between <br> and <li>", "ab<br> <li>cd", kBox, item, itemBullet, {}, {}},
+      {"blank before <br>", "ab <br><li>cd", kBox, item, itemBullet, {}, {}},
+      {"blank before <li>", "ab <li>cd", kBox, item, itemBullet, {}, {}},
+      {"blank after <li>", "ab<li> cd", kBox, item, itemBullet, {}, {}},
+      {"blanks on both sides of <li>", "ab \t<li>\r\n cd", kBox, item, itemBullet, {}, {}},
+      {"blank after <li> on the first line", "<li> cd</li>ef", kBox, afterItem,
+       {"(30,9)-(38,17)"}, {}, {}},
+      {"blank before </li>", "<li>cd </li>ef", kBox, afterItem, {"(30,9)-(38,17)"}, {}, {}},
+      {"blank after </li>", "<li>cd</li> ef", kBox, afterItem, {"(30,9)-(38,17)"}, {}, {}},
+      {"blank after <br> inside an item", "<li>cd<br> ef", kBox,
+       {"at 55,5 link -1 \"cd\"", "at 55,22 link -1 \"ef\""}, {"(30,9)-(38,17)"}, {}, {}},
+      {"blank after <br> before a link item", "ab<br> <li> <a href=x>cd</a>", kBox,
+       {"at 5,5 link -1 \"ab\"", "at 55,20 link 0 \"cd\""}, itemBullet,
+       {"(55,20)-(75,30) link 0"}, {"x"}},
+      {"blanks between words inside an item still count", "<li> cd  ef", LayoutBox{130, 100, 8},
+       {"at 55,5 link -1 \"cd ef\""}, {"(30,9)-(38,17)"}, {}, {}},
+  };
+  const FixedWidthMeasurer measurer(10, 10);
+  for (const Case& c : cases) {
+    ExpectLayout(c, measurer);
+  }
+}
+
 TEST(LayOutHtml, ShowsOnlyWhatFitsInTheLabel) {
   const Case cases[] = {
       {"a line that starts at the bottom edge is not shown", "ab<br>cd<br>ef",
