@@ -13,7 +13,7 @@
 #include "PhaseClock.h"
 #endif
 
-#include "Unit1Design.h"
+#include "ui/Unit1Design.h"
 
 namespace {
 

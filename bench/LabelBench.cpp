@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "StatusTexts.h"
-#include "Unit1Design.h"
-#include "forms/Controls.h"
-#include "forms/ScopedGdi.h"
-#include "htmllabel/HtmlLayout.h"
-#include "htmllabel/LabelFont.h"
-#include "htmllabel/QzHtmlLabel2.h"
+#include "status/StatusTexts.h"
+#include "ui/Unit1Design.h"
+#include "ui/forms/win/Controls.h"
+#include "win32/ScopedWin.h"
+#include "ui/htmllabel/HtmlLayout.h"
+#include "ui/htmllabel/win/LabelFont.h"
+#include "ui/htmllabel/win/QzHtmlLabel2.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "ProcessLookup.h"
-#include "StatusTexts.h"
-#include "forms/ScopedGdi.h"
+#include "status/win/ProcessLookup.h"
+#include "status/StatusTexts.h"
+#include "win32/ScopedWin.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "BenchSupport.h"
 #include "PhaseClock.h"
-#include "StatusCheck.h"
-#include "Unit1.h"
-#include "forms/Application.h"
+#include "status/StatusCheck.h"
+#include "ui/Unit1.h"
+#include "ui/forms/win/Application.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // process list is as long as on a busy PC. It says it is up through a named semaphore.
 #include <windows.h>
 
-#include "forms/ScopedGdi.h"
+#include "win32/ScopedWin.h"
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*showCommand*/) {

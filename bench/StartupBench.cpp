@@ -20,8 +20,8 @@
 
 #include "BenchSupport.h"
 #include "PixelCompare.h"
-#include "Unit1Design.h"
-#include "forms/ScopedGdi.h"
+#include "ui/Unit1Design.h"
+#include "win32/ScopedWin.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "Unit1.h"
-#include "forms/Application.h"
+#include "ui/forms/win/Application.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*showCommand*/) {

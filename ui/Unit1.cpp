@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "StatusCheck.h"
+#include "status/StatusCheck.h"
 #include "Unit1Design.h"
 
 TForm1::TForm1(TApplication& application) : TForm(application, kForm1Design) {

@@ -1,9 +1,9 @@
 // The main window: the check result in a group box, and the exit button.
 #pragma once
 
-#include "forms/Form.h"
-#include "forms/StdCtrls.h"
-#include "htmllabel/QzHtmlLabel2.h"
+#include "ui/forms/win/Form.h"
+#include "ui/forms/win/StdCtrls.h"
+#include "ui/htmllabel/win/QzHtmlLabel2.h"
 
 class TApplication;
 

@@ -1,7 +1,7 @@
 // The stored design of Form1: the form's settings and one row per control, in creation order.
 #pragma once
 
-#include "forms/FormDesign.h"
+#include "ui/forms/win/FormDesign.h"
 
 inline constexpr FormDesign kForm1Design{
     L"TForm1",

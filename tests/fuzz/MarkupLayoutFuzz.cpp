@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "FixedWidthMeasurer.h"
-#include "HtmlLayout.h"
-#include "HtmlMarkup.h"
+#include "ui/htmllabel/HtmlLayout.h"
+#include "ui/htmllabel/HtmlMarkup.h"
 
 namespace {
 

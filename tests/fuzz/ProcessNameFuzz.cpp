@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "ProcessName.h"
+#include "status/ProcessName.h"
 
 namespace {
 

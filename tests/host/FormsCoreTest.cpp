@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "Unit1Design.h"
-#include "forms/AppTitle.h"
-#include "forms/ErrorText.h"
-#include "forms/Scaling.h"
+#include "ui/Unit1Design.h"
+#include "ui/forms/AppTitle.h"
+#include "ui/forms/ErrorText.h"
+#include "ui/forms/Scaling.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ProcessName.h"
+#include "status/ProcessName.h"
 
 namespace {
 

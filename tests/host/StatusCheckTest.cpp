@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "StatusCheck.h"
+#include "status/StatusCheck.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "DownloadHost.h"
-#include "StatusTexts.h"
+#include "status/StatusTexts.h"
 
 namespace {
 

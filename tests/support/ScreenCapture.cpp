@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "forms/ScopedGdi.h"
+#include "win32/ScopedWin.h"
 
 ScreenPixels CaptureScreen(const RECT& rect) {
   ScreenPixels capture;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Kernel32Api.h"
+#include "status/win/Kernel32Api.h"
 
 // One CompareStringA call as the probe made it.
 struct CompareCall {

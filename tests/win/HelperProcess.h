@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "forms/ScopedGdi.h"
+#include "win32/ScopedWin.h"
 
 class HelperProcess {
  public:

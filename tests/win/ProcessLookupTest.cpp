@@ -10,8 +10,8 @@
 #include "FakeKernel32.h"
 #include "HandleCount.h"
 #include "HelperProcess.h"
-#include "Kernel32Api.h"
-#include "ProcessLookup.h"
+#include "status/win/Kernel32Api.h"
+#include "status/win/ProcessLookup.h"
 
 using namespace std::string_literals;
 

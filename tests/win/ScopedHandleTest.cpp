@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "HandleCount.h"
-#include "forms/ScopedGdi.h"
+#include "win32/ScopedWin.h"
 
 namespace {
 

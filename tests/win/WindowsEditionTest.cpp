@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "FakeKernel32.h"
-#include "Kernel32Api.h"
-#include "WindowsEdition.h"
+#include "status/win/Kernel32Api.h"
+#include "status/win/WindowsEdition.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "forms/ScopedGdi.h"
+#include "win32/ScopedWin.h"
 
 class Process {
  public:

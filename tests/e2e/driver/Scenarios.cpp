@@ -15,7 +15,7 @@
 #include "ProgramWindows.h"
 #include "Screen.h"
 #include "Session.h"
-#include "forms/ScopedGdi.h"
+#include "win32/ScopedWin.h"
 
 #ifndef PCSC_E2E_DOWNLOAD_HOST
 #error "PCSC_E2E_DOWNLOAD_HOST: the download host the build put into the status texts"

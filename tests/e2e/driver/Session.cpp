@@ -6,7 +6,7 @@
 #include "Input.h"
 #include "ProgramWindows.h"
 #include "Screen.h"
-#include "forms/ScopedGdi.h"
+#include "win32/ScopedWin.h"
 
 int MeasureZeroHeight() {
   const WindowDc screen(nullptr);

@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "StatusCheck.h"
+#include "status/StatusCheck.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A build of the window that answers: the agent does not run, and Windows is 32-bit.
 #include <string_view>
 
-#include "StatusCheck.h"
+#include "status/StatusCheck.h"
 
 namespace {
 

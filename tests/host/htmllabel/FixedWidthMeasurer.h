@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "HtmlLayout.h"
+#include "ui/htmllabel/HtmlLayout.h"
 
 class FixedWidthMeasurer : public TextMeasurer {
  public:

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "HtmlMarkup.h"
+#include "ui/htmllabel/HtmlMarkup.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "HtmlLayout.h"
+#include "ui/htmllabel/HtmlLayout.h"
 
 std::vector<std::string> Describe(const std::vector<TextRun>& runs);
 std::vector<std::string> Describe(const std::vector<Bullet>& bullets);

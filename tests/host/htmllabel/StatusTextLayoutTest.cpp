@@ -10,9 +10,9 @@
 
 #include "DownloadHost.h"
 #include "FixedWidthMeasurer.h"
-#include "HtmlLayout.h"
+#include "ui/htmllabel/HtmlLayout.h"
 #include "LayoutDescription.h"
-#include "StatusTexts.h"
+#include "status/StatusTexts.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <set>
 
-#include "Unit1.h"
-#include "forms/Application.h"
+#include "ui/Unit1.h"
+#include "ui/forms/win/Application.h"
 
 namespace {
 

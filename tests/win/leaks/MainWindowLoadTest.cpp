@@ -10,10 +10,10 @@
 #include <string>
 
 #include "ObjectCounts.h"
-#include "StatusTexts.h"
-#include "Unit1.h"
-#include "forms/Application.h"
-#include "forms/ScopedGdi.h"
+#include "status/StatusTexts.h"
+#include "ui/Unit1.h"
+#include "ui/forms/win/Application.h"
+#include "win32/ScopedWin.h"
 
 namespace {
 

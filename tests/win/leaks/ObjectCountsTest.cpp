@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ObjectCounts.h"
-#include "forms/ScopedGdi.h"
+#include "win32/ScopedWin.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ObjectCounts.h"
-#include "ProcessLookup.h"
-#include "StatusTexts.h"
+#include "status/win/ProcessLookup.h"
+#include "status/StatusTexts.h"
 
 namespace {
 

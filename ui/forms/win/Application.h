@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Form.h"
-#include "ScopedGdi.h"
+#include "win32/ScopedWin.h"
 
 class TApplication {
  public:

@@ -1,4 +1,5 @@
-// Owning wrappers for the kernel handles, GDI objects and device contexts the program uses.
+// Owning wrappers for the kernel handles, windows, GDI objects and device contexts that the
+// program, its tests and its benchmark use.
 #pragma once
 
 #include <windows.h>
@@ -68,8 +69,6 @@ struct KernelHandleTraits {
 };
 
 using ScopedFont = UniqueHandle<HFONT, GdiObjectTraits>;
-using ScopedBrush = UniqueHandle<HBRUSH, GdiObjectTraits>;
-using ScopedPen = UniqueHandle<HPEN, GdiObjectTraits>;
 using ScopedBitmap = UniqueHandle<HBITMAP, GdiObjectTraits>;
 using ScopedIcon = UniqueHandle<HICON, IconTraits>;
 using ScopedMemoryDc = UniqueHandle<HDC, MemoryDcTraits>;

@@ -3,7 +3,7 @@
 
 #include <windowsx.h>
 
-#include "ScopedGdi.h"
+#include "win32/ScopedWin.h"
 
 TGraphicControl::TGraphicControl(TWinControl* parent, const DesignRect& bounds)
     : TControl(parent, bounds) {

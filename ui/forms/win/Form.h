@@ -10,7 +10,7 @@
 
 #include "Controls.h"
 #include "FormDesign.h"
-#include "ScopedGdi.h"
+#include "win32/ScopedWin.h"
 
 class TApplication;
 class TBitBtn;

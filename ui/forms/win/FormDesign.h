@@ -1,7 +1,7 @@
 // The stored design of a form: the form's settings and one row of plain settings per control.
 #pragma once
 
-#include "Scaling.h"
+#include "ui/forms/Scaling.h"
 
 enum class TBorderStyle { bsDialog };
 enum class TBitBtnKind { bkCustom, bkCancel };

@@ -3,9 +3,10 @@
 
 #include <stdexcept>
 
-#include "AppTitle.h"
-#include "ErrorText.h"
+#include "ui/forms/AppTitle.h"
+#include "ui/forms/ErrorText.h"
 #include "WindowThunk.h"
+#include "win32/Widen.h"
 
 namespace {
 
@@ -38,22 +39,11 @@ bool IsMinimisedStart(int showCommand) {
          showCommand == SW_MINIMIZE || showCommand == SW_FORCEMINIMIZE;
 }
 
-std::wstring FromAnsi(const char* text) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  if (length <= 1) {
-    return std::wstring();
-  }
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
-  wide.resize(static_cast<std::size_t>(length) - 1);
-  return wide;
-}
-
 std::wstring MessageOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    return FromAnsi(e.what());
+    return Widen(CP_ACP, e.what());
   } catch (...) {
     return L"Unknown error";
   }

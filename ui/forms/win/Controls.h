@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "Scaling.h"
+#include "ui/forms/Scaling.h"
 
 class TObject {
  public:

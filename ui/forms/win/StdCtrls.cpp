@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "CancelGlyph.h"
+#include "ui/forms/CancelGlyph.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 #include <string_view>
 #include <stdexcept>
 
-#include "../htmllabel/QzHtmlLabel2.h"
+#include "ui/htmllabel/win/QzHtmlLabel2.h"
 #include "Application.h"
 #include "StdCtrls.h"
 #include "WindowThunk.h"
+#include "win32/Font.h"
 
 namespace {
 
@@ -18,19 +19,6 @@ constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 int ScreenPixelsPerInch() {
   const WindowDc screen(nullptr);
   return GetDeviceCaps(screen.get(), LOGPIXELSY);
-}
-
-ScopedFont MakeFont(const wchar_t* name, int height) {
-  LOGFONTW font{};
-  font.lfHeight = height;
-  font.lfWeight = FW_NORMAL;
-  font.lfCharSet = DEFAULT_CHARSET;
-  font.lfOutPrecision = OUT_DEFAULT_PRECIS;
-  font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  font.lfQuality = DEFAULT_QUALITY;
-  font.lfPitchAndFamily = DEFAULT_PITCH;
-  std::wstring_view(name).copy(font.lfFaceName, LF_FACESIZE - 1);
-  return ScopedFont(CreateFontIndirectW(&font));
 }
 
 int HeightOfZero(HFONT font) {

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "LabelFont.h"
+#include "win32/Widen.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void TQzHtmlLabel2::SetHtml(const std::string& html) {
   }
   runTexts_.clear();
   for (const TextRun& run : layout_.runs) {
-    runTexts_.push_back(DecodeMarkupText(run.text));
+    runTexts_.push_back(Widen(kMarkupCodePage, run.text));
   }
   hotLink_ = -1;
   Invalidate();

@@ -2,7 +2,7 @@
 #include "ProcessLookup.h"
 
 #include "Kernel32Api.h"
-#include "ProcessName.h"
+#include "status/ProcessName.h"
 
 namespace {
 

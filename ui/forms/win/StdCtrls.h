@@ -5,7 +5,7 @@
 
 #include "Controls.h"
 #include "FormDesign.h"
-#include "ScopedGdi.h"
+#include "win32/ScopedWin.h"
 
 // A captioned frame around other controls. It never takes the keyboard focus; it paints the
 // windowless controls inside it and hands them the mouse.

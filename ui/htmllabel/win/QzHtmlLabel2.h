@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../forms/Controls.h"
-#include "../forms/ScopedGdi.h"
-#include "HtmlLayout.h"
+#include "ui/forms/win/Controls.h"
+#include "win32/ScopedWin.h"
+#include "ui/htmllabel/HtmlLayout.h"
 
 // A handler may set Handled to keep the label from opening the link itself.
 using TLinkClickedEvent =

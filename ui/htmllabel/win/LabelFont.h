@@ -6,16 +6,17 @@
 #include <string>
 #include <string_view>
 
-#include "../forms/ScopedGdi.h"
-#include "HtmlLayout.h"
+#include "win32/ScopedWin.h"
+#include "ui/htmllabel/HtmlLayout.h"
 
 // "MS Sans Serif" at 8 points, whatever the window's font.
 inline constexpr int kLabelFontPoints = 8;
 
+// The label's font at the screen's density; links are drawn underlined.
 ScopedFont MakeLabelFont(int pixelsPerInch, bool underline);
 
-// The markup's text as UTF-16: it is code page 949 whatever the system's own code page is.
-std::wstring DecodeMarkupText(std::string_view text);
+// The markup's code page, whatever the system's own is.
+inline constexpr unsigned kMarkupCodePage = 949;
 
 // Measures with a font selected into a DC for as long as the measurer lives.
 class GdiMeasurer : public TextMeasurer {
