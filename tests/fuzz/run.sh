@@ -43,9 +43,9 @@ build() {
   "$cxx" "${flags[@]}" "$@" -o "$out/$target"
 }
 
-build markup_layout -I"$root/ui/htmllabel" -I"$root/tests/host/htmllabel" \
+build markup_layout -I"$root" -I"$root/tests/host/htmllabel" \
   "$here/MarkupLayoutFuzz.cpp" "$root/ui/htmllabel/HtmlMarkup.cpp" "$root/ui/htmllabel/HtmlLayout.cpp"
-build process_name -I"$root/status" \
+build process_name -I"$root" \
   "$here/ProcessNameFuzz.cpp" "$root/status/ProcessName.cpp"
 
 failed=0
