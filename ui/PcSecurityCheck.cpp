@@ -1,15 +1,25 @@
 // Program entry: the application object, the main form, the message loop.
 #include <windows.h>
 
+#include <exception>
+
 #include "Unit1.h"
 #include "ui/forms/win/Application.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*showCommand*/) {
   TApplication Application(instance);
-  Application.Initialize();
-  TForm1* Form1 = nullptr;
-  Application.CreateForm(Form1);
-  Application.Run();
+  // The loop reports what escapes an event handler itself; an error before it (the window
+  // class taken, a window that cannot be made, a design that lacks a control) gets the same
+  // error box, and the program ends with a failure.
+  try {
+    Application.Initialize();
+    TForm1* Form1 = nullptr;
+    Application.CreateForm(Form1);
+    Application.Run();
+  } catch (...) {
+    Application.ShowException(std::current_exception());
+    return 1;
+  }
   return 0;
 }

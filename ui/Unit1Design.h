@@ -2,6 +2,8 @@
 #pragma once
 
 #include "ui/forms/win/FormDesign.h"
+#include "ui/forms/win/StdCtrls.h"
+#include "ui/htmllabel/win/QzHtmlLabel2.h"
 
 inline constexpr FormDesign kForm1Design{
     L"TForm1",
@@ -12,12 +14,10 @@ inline constexpr FormDesign kForm1Design{
     {L"Tahoma", -16},
 };
 
-inline constexpr int kGroupBox1Row = 0;
-
+// name, maker, parent (null: the form), place and size, caption, tab order, button kind
 inline constexpr ControlDesign kForm1Controls[] = {
-    {TControlClass::TGroupBox, "GroupBox1", kFormParent, {8, 5, 321, 108}, L"점검 결과", 0},
-    {TControlClass::TBitBtn, "BitBtn2", kFormParent, {336, 16, 89, 41}, L"종료", 1,
-     TBitBtnKind::bkCancel},
-    // AutoSize and AutoHeight off, no markup, no event handlers, never focused.
-    {TControlClass::TQzHtmlLabel2, "QzHtmlLabel22", kGroupBox1Row, {8, 32, 297, 57}, L"", -1},
+    {"GroupBox1", &TGroupBox::Create, nullptr, {8, 5, 321, 108}, L"점검 결과", 0},
+    {"BitBtn2", &TBitBtn::Create, nullptr, {336, 16, 89, 41}, L"종료", 1, TBitBtnKind::bkCancel},
+    // No markup, no event handlers, no place in the tab order: it never takes the focus.
+    {"QzHtmlLabel22", &TQzHtmlLabel2::Create, "GroupBox1", {8, 32, 297, 57}, L"", -1},
 };

@@ -5,6 +5,7 @@
 
 #include "ui/forms/AppTitle.h"
 #include "ui/forms/ErrorText.h"
+#include "WindowClass.h"
 #include "WindowThunk.h"
 #include "win32/Widen.h"
 
@@ -71,7 +72,7 @@ void TApplication::Initialize() {
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(kApplicationIconId));
   windowClass.lpszClassName = kApplicationClass;
-  RegisterClassExW(&windowClass);
+  RegisterWindowClass(windowClass, "TApplication");
 
   // A visible window of no size: its only part is the taskbar entry with the title.
   const int left = GetSystemMetrics(SM_CXSCREEN) / 2;
@@ -135,8 +136,6 @@ void TApplication::AttachWindow(HWND window) { window_.reset(window); }
 // The window is going already: forget it without destroying it again.
 void TApplication::DetachWindow() { window_.release(); }
 
-void TApplication::HandleException(const std::exception_ptr& error) const { ShowException(error); }
-
 LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE:
@@ -161,5 +160,5 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     default:
       break;
   }
-  return DefWindowProcW(Handle(), message, wParam, lParam);
+  return CallDefault(message, wParam, lParam);
 }

@@ -47,13 +47,18 @@ class TApplication {
   // Called by a form whose window has gone; the main form's going ends the loop.
   void FormDestroyed(const TForm* form) const;
 
+  // The last stop of every error that escapes an event handler: the error box.
+  void HandleException(const std::exception_ptr& error) const { ShowException(error); }
+
  private:
   template <typename T>
   friend LRESULT CALLBACK WindowThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void AttachWindow(HWND window);
   void DetachWindow();
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void HandleException(const std::exception_ptr& error) const;
+  LRESULT CallDefault(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(Handle(), message, wParam, lParam);
+  }
   void ShowMainForm(int showCommand);
 
   HINSTANCE instance_;

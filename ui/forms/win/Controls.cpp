@@ -1,13 +1,16 @@
-// Painting and mouse routing for windowless controls.
+// What every window of the layer does alike: painting itself and its windowless children, and
+// handing those children the mouse.
 #include "Controls.h"
 
 #include <windowsx.h>
 
+#include <utility>
+
 #include "win32/ScopedWin.h"
 
-TGraphicControl::TGraphicControl(TWinControl* parent, const DesignRect& bounds)
-    : TControl(parent, bounds) {
-  parent->AddGraphicChild(this);
+TGraphicControl::TGraphicControl(TWinControl& parent, const DesignRect& bounds)
+    : TControl(&parent, bounds) {
+  parent.AddGraphicChild(this);
 }
 
 void TGraphicControl::Invalidate() const {
@@ -19,6 +22,51 @@ void TWinControl::HandleException(const std::exception_ptr& error) const {
   if (Parent() != nullptr) {
     Parent()->HandleException(error);
   }
+}
+
+LRESULT TWinControl::DefaultHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void TWinControl::PaintContent(HDC dc) {
+  PaintWindow(dc);
+  PaintGraphicChildren(dc);
+}
+
+LRESULT TWinControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      const HDC dc = BeginPaint(handle_, &paint);
+      PaintContent(dc);
+      EndPaint(handle_, &paint);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      PaintContent(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) == handle_ && LOWORD(lParam) == HTCLIENT &&
+          RouteSetCursor()) {
+        return TRUE;
+      }
+      break;
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      if (RouteMouseMessage(message, lParam)) {
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return CallDefault(message, wParam, lParam);
 }
 
 void TWinControl::PaintGraphicChildren(HDC dc) const {
@@ -47,28 +95,32 @@ TGraphicControl* TWinControl::GraphicChildAt(int x, int y) const {
   return nullptr;
 }
 
-bool TWinControl::RouteMouseMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam) {
+bool TWinControl::RouteSetCursor() {
+  POINT point{};
+  GetCursorPos(&point);
+  ScreenToClient(handle_, &point);
+  TGraphicControl* child = GraphicChildAt(point.x, point.y);
+  if (child == nullptr) {
+    return false;
+  }
+  const HCURSOR cursor =
+      child->CursorAt(point.x - child->Bounds().left, point.y - child->Bounds().top);
+  if (cursor == nullptr) {
+    return false;
+  }
+  SetCursor(cursor);
+  return true;
+}
+
+bool TWinControl::RouteMouseMessage(UINT message, LPARAM lParam) {
+  if (graphicChildren_.empty()) {
+    return false;
+  }
   if (message == WM_MOUSELEAVE) {
     trackingLeave_ = false;
     if (underMouse_ != nullptr) {
       std::exchange(underMouse_, nullptr)->MouseLeave();
     }
-    return true;
-  }
-  if (message == WM_SETCURSOR) {
-    POINT point{};
-    GetCursorPos(&point);
-    ScreenToClient(handle_, &point);
-    TGraphicControl* child = GraphicChildAt(point.x, point.y);
-    if (child == nullptr) {
-      return false;
-    }
-    const HCURSOR cursor =
-        child->CursorAt(point.x - child->Bounds().left, point.y - child->Bounds().top);
-    if (cursor == nullptr) {
-      return false;
-    }
-    SetCursor(cursor);
     return true;
   }
 

@@ -1,5 +1,5 @@
 // The control hierarchy of the window layer: windowless controls painted and fed with the mouse
-// by their parent, and controls that are windows of their own.
+// by the window they sit in, and controls that are windows of their own.
 #pragma once
 
 #include <windows.h>
@@ -35,16 +35,19 @@ class TControl : public TObject {
     return {bounds_.left, bounds_.top, bounds_.left + bounds_.width, bounds_.top + bounds_.height};
   }
 
+  // The control as a window that others can be placed in, or null for a windowless one.
+  virtual TWinControl* AsWinControl() { return nullptr; }
+
  private:
   TWinControl* parent_;
   DesignRect bounds_;
 };
 
 // A control without a window: it draws into its parent's DC and takes the mouse events that its
-// parent routes to it, in its own coordinates.
+// parent routes to it, in its own coordinates. Any window of the layer can hold one.
 class TGraphicControl : public TControl {
  public:
-  TGraphicControl(TWinControl* parent, const DesignRect& bounds);
+  TGraphicControl(TWinControl& parent, const DesignRect& bounds);
 
   // dc's origin is the control's top-left corner and its clip region the control's rectangle.
   virtual void Paint(HDC dc) = 0;
@@ -59,25 +62,53 @@ class TGraphicControl : public TControl {
 };
 
 // A control that is a window. It owns no C++ objects: the form owns every control.
+//
+// Its messages come through WindowThunk: HandleMessage answers what every window of the layer
+// answers alike (painting, and the mouse for the windowless children), and hands the rest to
+// DefaultHandler, the window class's own procedure.
 class TWinControl : public TControl {
  public:
   TWinControl(TWinControl* parent, const DesignRect& bounds) : TControl(parent, bounds) {}
 
+  TWinControl* AsWinControl() override { return this; }
   HWND Handle() const { return handle_; }
   void AddGraphicChild(TGraphicControl* child) { graphicChildren_.push_back(child); }
+
+  // Whether the control takes the keyboard focus now; only such controls get it.
+  virtual bool CanFocus() const { return false; }
+  // A BN_CLICKED or similar notification that the control's window sent its parent.
+  virtual void Notify(int /*code*/) {}
 
   // Reports an error that escaped an event handler; the form forwards it to the application.
   virtual void HandleException(const std::exception_ptr& error) const;
 
- protected:
-  void SetHandle(HWND handle) { handle_ = handle; }
+  // What the window draws: its own face, then the windowless children that meet the clip
+  // region. WM_PAINT and WM_PRINTCLIENT both come here, so a capture shows what the screen does.
+  void PaintContent(HDC dc);
 
-  // Paints every windowless child that meets the DC's clip region.
-  void PaintGraphicChildren(HDC dc) const;
-  // Routes a mouse message to the windowless child under the pointer. True when handled.
-  bool RouteMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT CallDefault(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefaultHandler(handle_, message, wParam, lParam);
+  }
+
+  // For WindowThunk: the window arrives with WM_NCCREATE (or when a system window is
+  // subclassed) and goes with WM_NCDESTROY.
+  virtual void AttachWindow(HWND window) { handle_ = window; }
+  virtual void DetachWindow() { handle_ = nullptr; }
+
+ protected:
+  // The window class's own handling of a message.
+  virtual LRESULT DefaultHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The window's own face, under the windowless children. Nothing by default: the background
+  // is erased already.
+  virtual void PaintWindow(HDC /*dc*/) {}
+
+  // Routes a mouse message to the windowless child under the pointer. True when one took it.
+  bool RouteMouseMessage(UINT message, LPARAM lParam);
 
  private:
+  void PaintGraphicChildren(HDC dc) const;
+  bool RouteSetCursor();
   TGraphicControl* GraphicChildAt(int x, int y) const;
 
   HWND handle_ = nullptr;
@@ -85,3 +116,16 @@ class TWinControl : public TControl {
   TGraphicControl* underMouse_ = nullptr;
   bool trackingLeave_ = false;
 };
+
+// Runs an event handler. What it throws is reported by `owner` and goes no further: never out
+// through the system's frames, and never past the handler's caller. False when it threw.
+template <typename Owner, typename Handler>
+bool RunHandler(const Owner& owner, Handler&& handler) {
+  try {
+    handler();
+    return true;
+  } catch (...) {
+    owner.HandleException(std::current_exception());
+    return false;
+  }
+}

@@ -1,20 +1,17 @@
 // A top-level form made from its stored design.
 #include "Form.h"
 
-#include <string_view>
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
-#include "ui/htmllabel/win/QzHtmlLabel2.h"
 #include "Application.h"
 #include "StdCtrls.h"
+#include "WindowClass.h"
 #include "WindowThunk.h"
 #include "win32/Font.h"
 
 namespace {
-
-constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-// No icon in the caption bar.
-constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
 int ScreenPixelsPerInch() {
   const WindowDc screen(nullptr);
@@ -33,21 +30,19 @@ bool NoShiftCtrlAlt() {
   return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
 }
 
-void RegisterFormClass(HINSTANCE instance, const wchar_t* className, WNDPROC windowProc) {
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof(existing);
-  if (GetClassInfoExW(instance, className, &existing) != FALSE) {
-    return;
+struct FrameStyle {
+  DWORD style;
+  DWORD exStyle;
+};
+
+FrameStyle FrameOf(TBorderStyle borderStyle) {
+  switch (borderStyle) {
+    case TBorderStyle::bsDialog:
+      // A fixed frame with a close box and no icon in the caption bar.
+      return {WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+              WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE};
   }
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.style = CS_DBLCLKS;
-  windowClass.lpfnWndProc = windowProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = className;
-  RegisterClassExW(&windowClass);
+  throw std::logic_error("TForm: unknown border style");
 }
 
 }  // namespace
@@ -55,7 +50,8 @@ void RegisterFormClass(HINSTANCE instance, const wchar_t* className, WNDPROC win
 TForm::TForm(TApplication& application, const FormDesign& design)
     : TWinControl(nullptr, DesignRect{design.left, design.top, design.clientWidth,
                                       design.clientHeight}),
-      application_(application) {
+      application_(application),
+      className_(design.className) {
   // The font follows the screen's density; everything else follows the font's "0".
   pixelsPerInch_ = ScreenPixelsPerInch();
   font_ = MakeFont(design.font.name, ScaledFontHeight(design.font.height, pixelsPerInch_));
@@ -63,13 +59,23 @@ TForm::TForm(TApplication& application, const FormDesign& design)
   const DesignRect client =
       ScaledRect(DesignRect{0, 0, design.clientWidth, design.clientHeight}, zeroHeight_);
 
-  RegisterFormClass(application_.Instance(), design.className, &WindowThunk<TForm>);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = &WindowThunk<TWinControl>;
+  windowClass.hInstance = application_.Instance();
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = design.className;
+  RegisterWindowClass(windowClass, "TForm");
+  const FrameStyle frameStyle = FrameOf(design.borderStyle);
   RECT frame{0, 0, client.width, client.height};
-  AdjustWindowRectEx(&frame, kDialogStyle, FALSE, kDialogExStyle);
+  AdjustWindowRectEx(&frame, frameStyle.style, FALSE, frameStyle.exStyle);
+  // The window procedure takes the window into this object as it is created.
   const HWND window = CreateWindowExW(
-      kDialogExStyle, design.className, design.caption, kDialogStyle, design.left, design.top,
-      frame.right - frame.left, frame.bottom - frame.top, application_.Handle(), nullptr,
-      application_.Instance(), this);
+      frameStyle.exStyle, design.className, design.caption, frameStyle.style, design.left,
+      design.top, frame.right - frame.left, frame.bottom - frame.top, application_.Handle(),
+      nullptr, application_.Instance(), static_cast<TWinControl*>(this));
   if (window == nullptr) {
     throw std::runtime_error("TForm: cannot create the form's window");
   }
@@ -88,51 +94,79 @@ TForm::~TForm() {
   }
 }
 
-void TForm::CreateControls(const ControlDesign* rows, int count) {
-  std::vector<TWinControl*> parents(static_cast<std::size_t>(count), nullptr);
-  for (int i = 0; i < count; ++i) {
-    const ControlDesign& row = rows[i];
-    TWinControl* parent = row.parent == kFormParent ? this : parents.at(row.parent);
-    const DesignRect bounds = ScaledRect(row.bounds, zeroHeight_);
-    std::unique_ptr<TControl> control;
-    switch (row.controlClass) {
-      case TControlClass::TGroupBox: {
-        auto groupBox = std::make_unique<TGroupBox>(parent, bounds, row.caption, font_.get());
-        parents[i] = groupBox.get();
-        control = std::move(groupBox);
-        break;
-      }
-      case TControlClass::TBitBtn: {
-        auto button = std::make_unique<TBitBtn>(parent, bounds, row.caption, font_.get(),
-                                                row.kind, pixelsPerInch_);
-        buttons_.push_back(button.get());
-        control = std::move(button);
-        break;
-      }
-      case TControlClass::TQzHtmlLabel2:
-        control = std::make_unique<TQzHtmlLabel2>(parent, bounds, pixelsPerInch_);
-        break;
+void TForm::CreateControl(const ControlDesign& row) {
+  TWinControl* parent = this;
+  if (row.parent != nullptr) {
+    const OwnedControl* owner = FindRow(row.parent);
+    parent = owner == nullptr ? nullptr : owner->control->AsWinControl();
+    if (parent == nullptr) {
+      DesignError(std::string("the parent ") + row.parent + " of " + row.name +
+                  " is not an earlier windowed control");
     }
-    components_.push_back({row.name, std::move(control)});
+  }
+  const FormContext context{font_.get(), pixelsPerInch_};
+  std::unique_ptr<TControl> control =
+      row.make(*parent, row, ScaledRect(row.bounds, zeroHeight_), context);
+  TControl* const made = control.get();
+  components_.push_back({&row, std::move(control)});
+
+  TWinControl* const window = made->AsWinControl();
+  if (window == nullptr || row.tabOrder < 0) {
+    return;
+  }
+  const auto later = [&row](const Focusable& other) { return other.tabOrder > row.tabOrder; };
+  tabOrder_.insert(std::find_if(tabOrder_.begin(), tabOrder_.end(), later),
+                   Focusable{row.tabOrder, window});
+  buttons_.clear();
+  for (const Focusable& focusable : tabOrder_) {
+    // The one control class of its own that the layer needs to tell apart: the form presses
+    // buttons for Esc and Enter.
+    if (FindRowOf(focusable.control)->row->make == &TBitBtn::Create) {
+      buttons_.push_back(static_cast<TBitBtn*>(focusable.control));
+    }
   }
 }
 
-TControl* TForm::FindComponent(const char* name) const {
+const TForm::OwnedControl* TForm::FindRowOf(const TControl* control) const {
   for (const OwnedControl& component : components_) {
-    if (component.name == name) {
-      return component.control.get();
+    if (component.control.get() == control) {
+      return &component;
     }
   }
   return nullptr;
 }
 
+const TForm::OwnedControl* TForm::FindRow(const char* name) const {
+  for (const OwnedControl& component : components_) {
+    if (std::string_view(component.row->name) == name) {
+      return &component;
+    }
+  }
+  return nullptr;
+}
+
+TControl& TForm::FindComponent(const char* name, ControlMaker maker) const {
+  const OwnedControl* component = FindRow(name);
+  if (component == nullptr) {
+    DesignError(std::string("the design has no control ") + name);
+  }
+  if (component->row->make != maker) {
+    DesignError(std::string("the control ") + name + " is not of the class the code expects");
+  }
+  return *component->control;
+}
+
+void TForm::DesignError(const std::string& what) const {
+  std::string className;
+  for (const wchar_t c : className_) {
+    className += c < 0x80 ? static_cast<char>(c) : '?';
+  }
+  throw std::runtime_error(className + ": " + what);
+}
+
 void TForm::Show(int showCommand) {
   if (OnShow) {
-    try {
-      OnShow(this);
-    } catch (...) {
-      HandleException(std::current_exception());
-    }
+    RunHandler(*this, [&] { OnShow(this); });
   }
   ShowWindow(Handle(), showCommand);
   UpdateWindow(Handle());
@@ -186,38 +220,32 @@ bool TForm::PreTranslateMessage(const MSG& message) {
   if (target == nullptr) {
     return false;
   }
-  try {
-    target->Click();
-  } catch (...) {
-    HandleException(std::current_exception());
-  }
+  RunHandler(*this, [target] { target->Click(); });
   return true;
 }
 
 void TForm::OnActivate(bool active) {
-  // The only control that takes the focus keeps it while the form is active.
-  if (active && !buttons_.empty() && buttons_.front()->CanFocus()) {
-    SetFocus(buttons_.front()->Handle());
-  }
-}
-
-void TForm::OnCommand(HWND control, int notification) {
-  if (notification != BN_CLICKED) {
+  if (!active) {
     return;
   }
-  for (TBitBtn* button : buttons_) {
-    if (button->Handle() == control) {
-      button->Click();
+  // The first control in the tab order that can take the focus gets it while the form is active.
+  for (const Focusable& focusable : tabOrder_) {
+    if (focusable.control->CanFocus()) {
+      SetFocus(focusable.control->Handle());
       return;
     }
   }
 }
 
-void TForm::OnDestroy() { application_.FormDestroyed(this); }
-
-void TForm::AttachWindow(HWND window) { SetHandle(window); }
-
-void TForm::DetachWindow() { SetHandle(nullptr); }
+void TForm::OnCommand(HWND control, int notification) {
+  for (const OwnedControl& component : components_) {
+    TWinControl* window = component.control->AsWinControl();
+    if (window != nullptr && window->Handle() == control) {
+      window->Notify(notification);
+      return;
+    }
+  }
+}
 
 LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -231,9 +259,9 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       Close();
       return 0;
     case WM_DESTROY:
-      OnDestroy();
+      application_.FormDestroyed(this);
       return 0;
     default:
-      return DefWindowProcW(Handle(), message, wParam, lParam);
+      return TWinControl::HandleMessage(message, wParam, lParam);
   }
 }

@@ -1,5 +1,5 @@
-// A top-level form made from its stored design: the dialog frame, the scaling rule, the show
-// event, the keys a dialog answers, and ownership of its controls.
+// A top-level form made from its stored design: the frame of its border style, the scaling
+// rule, the show event, the keys a dialog answers, and ownership of its controls.
 #pragma once
 
 #include <windows.h>
@@ -20,12 +20,21 @@ class TForm : public TWinControl {
   TForm(TApplication& application, const FormDesign& design);
   ~TForm() override;
 
-  // Creates the controls of the design, in the order of the rows; parents come first.
-  void CreateControls(const ControlDesign* rows, int count);
-  // The control created from the row with this name.
+  // Creates the controls of the design in the order of the rows; a parent's row comes first.
+  // Throws when a row names a parent that is not an earlier windowed control.
+  template <std::size_t N>
+  void CreateControls(const ControlDesign (&rows)[N]) {
+    for (const ControlDesign& row : rows) {
+      CreateControl(row);
+    }
+  }
+
+  // The control of the row with this name, which T's maker must have made. Throws, saying
+  // which, when the design has no such row or its control is of another class, so that a
+  // mismatch between code and design stops the window's creation.
   template <typename T>
-  T* Component(const char* name) const {
-    return dynamic_cast<T*>(FindComponent(name));
+  T& Component(const char* name) const {
+    return static_cast<T&>(FindComponent(name, &T::Create));
   }
 
   // Fires the show event, then makes the form visible with the given show command.
@@ -37,31 +46,37 @@ class TForm : public TWinControl {
   bool PreTranslateMessage(const MSG& message);
 
   void HandleException(const std::exception_ptr& error) const override;
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   TNotifyEvent OnShow;
 
  private:
-  template <typename T>
-  friend LRESULT CALLBACK WindowThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  void AttachWindow(HWND window);
-  void DetachWindow();
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  struct OwnedControl {
+    const ControlDesign* row;
+    std::unique_ptr<TControl> control;
+  };
+
+  void CreateControl(const ControlDesign& row);
+  TControl& FindComponent(const char* name, ControlMaker maker) const;
+  const OwnedControl* FindRow(const char* name) const;
+  const OwnedControl* FindRowOf(const TControl* control) const;
+  [[noreturn]] void DesignError(const std::string& what) const;
   void OnActivate(bool active);
   void OnCommand(HWND control, int notification);
-  void OnDestroy();
-  TControl* FindComponent(const char* name) const;
   TBitBtn* CancelButton() const;
   TBitBtn* FocusedButton() const;
 
   TApplication& application_;
+  std::wstring className_;
   // Fonts outlive the windows that use them: members go in reverse order.
   ScopedFont font_;
   int zeroHeight_ = kDesignZeroHeight;
   int pixelsPerInch_ = kDesignPixelsPerInch;
-  struct OwnedControl {
-    std::string name;
-    std::unique_ptr<TControl> control;
+  struct Focusable {
+    int tabOrder;
+    TWinControl* control;
   };
   std::vector<OwnedControl> components_;
-  std::vector<TBitBtn*> buttons_;  // in tab order
+  std::vector<Focusable> tabOrder_;  // the windowed controls that have a place in it, in order
+  std::vector<TBitBtn*> buttons_;    // in tab order
 };

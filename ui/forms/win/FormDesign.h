@@ -1,11 +1,17 @@
 // The stored design of a form: the form's settings and one row of plain settings per control.
 #pragma once
 
+#include <windows.h>
+
+#include <memory>
+
 #include "ui/forms/Scaling.h"
+
+class TControl;
+class TWinControl;
 
 enum class TBorderStyle { bsDialog };
 enum class TBitBtnKind { bkCustom, bkCancel };
-enum class TControlClass { TGroupBox, TBitBtn, TQzHtmlLabel2 };
 
 struct FontDesign {
   const wchar_t* name;
@@ -23,14 +29,27 @@ struct FormDesign {
   FontDesign font;  // the form's, which its group boxes and buttons take
 };
 
-inline constexpr int kFormParent = -1;
+// What a control's maker gets from the form besides its row.
+struct FormContext {
+  HFONT font;         // the form's font, scaled to the screen
+  int pixelsPerInch;  // the screen's density
+};
+
+struct ControlDesign;
+
+// Makes the control of a row inside its parent, at bounds already scaled. Each control class
+// has its own (TGroupBox::Create, say), so a row names how its control is made and the window
+// layer needs to know no class but its own.
+using ControlMaker = std::unique_ptr<TControl> (*)(TWinControl& parent, const ControlDesign& row,
+                                                   const DesignRect& bounds,
+                                                   const FormContext& form);
 
 struct ControlDesign {
-  TControlClass controlClass;
   const char* name;
-  int parent;  // index of the parent row, or kFormParent
+  ControlMaker make;
+  const char* parent;  // the name of an earlier row's windowed control, or null for the form
   DesignRect bounds;
   const wchar_t* caption;
-  int tabOrder;            // -1: takes no keyboard focus
+  int tabOrder;  // the place in the focus order; -1 for a control that has none
   TBitBtnKind kind = TBitBtnKind::bkCustom;
 };

@@ -1,20 +1,24 @@
 // TGroupBox and TBitBtn on top of the system's button class.
 #include "StdCtrls.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "WindowThunk.h"
 #include "ui/forms/CancelGlyph.h"
 
 namespace {
 
-HWND CreateButtonWindow(TWinControl* parent, const DesignRect& bounds, const wchar_t* caption,
-                        DWORD style, HFONT font) {
+HWND CreateButtonWindow(const TWinControl& parent, const DesignRect& bounds,
+                        const wchar_t* caption, DWORD style, HFONT font, const char* what) {
   const HWND window = CreateWindowExW(0, L"Button", caption, WS_CHILD | WS_VISIBLE | style,
                                       bounds.left, bounds.top, bounds.width, bounds.height,
-                                      parent->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+                                      parent.Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (window == nullptr) {
+    throw std::runtime_error(std::string(what) + ": cannot create its window");
+  }
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return window;
 }
@@ -57,26 +61,26 @@ ScopedIcon MakeCancelIcon(int size) {
 
 }  // namespace
 
-TGroupBox::TGroupBox(TWinControl* parent, const DesignRect& bounds, const wchar_t* caption,
+TGroupBox::TGroupBox(TWinControl& parent, const DesignRect& bounds, const wchar_t* caption,
                      HFONT font)
-    : TWinControl(parent, bounds) {
-  SetHandle(CreateButtonWindow(parent, bounds, caption, BS_GROUPBOX | WS_CLIPSIBLINGS, font));
-  SetWindowSubclass(Handle(), &TGroupBox::SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    : TWinControl(&parent, bounds) {
+  const HWND window = CreateButtonWindow(parent, bounds, caption, BS_GROUPBOX | WS_CLIPSIBLINGS,
+                                         font, "TGroupBox");
+  // The system's button draws the frame and caption; its messages come to us first.
+  buttonProc_ = SubclassWindow<TWinControl>(window, this);
 }
 
-LRESULT CALLBACK TGroupBox::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR /*id*/, DWORD_PTR self) {
-  if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(window, &TGroupBox::SubclassProc, 0);
-    return DefSubclassProc(window, message, wParam, lParam);
-  }
-  auto* groupBox = reinterpret_cast<TGroupBox*>(self);
-  try {
-    return groupBox->HandleMessage(message, wParam, lParam);
-  } catch (...) {
-    groupBox->HandleException(std::current_exception());
-    return 0;
-  }
+std::unique_ptr<TControl> TGroupBox::Create(TWinControl& parent, const ControlDesign& row,
+                                            const DesignRect& bounds, const FormContext& form) {
+  return std::make_unique<TGroupBox>(parent, bounds, row.caption, form.font);
+}
+
+LRESULT TGroupBox::DefaultHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return CallWindowProcW(buttonProc_, window, message, wParam, lParam);
+}
+
+void TGroupBox::PaintWindow(HDC dc) {
+  CallDefault(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
 }
 
 LRESULT TGroupBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -88,29 +92,9 @@ LRESULT TGroupBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
       return 1;
     }
-    case WM_PAINT: {
-      PAINTSTRUCT paint{};
-      const HDC dc = BeginPaint(Handle(), &paint);
-      DefSubclassProc(Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-      PaintGraphicChildren(dc);
-      EndPaint(Handle(), &paint);
-      return 0;
-    }
-    case WM_PRINTCLIENT: {
-      const HDC dc = reinterpret_cast<HDC>(wParam);
-      DefSubclassProc(Handle(), WM_PRINTCLIENT, wParam, lParam);
-      PaintGraphicChildren(dc);
-      return 0;
-    }
     case WM_NCHITTEST:
       // A group box lets the mouse through to its parent; this one keeps it for its children.
       return HTCLIENT;
-    case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wParam) == Handle() && LOWORD(lParam) == HTCLIENT &&
-          RouteMouseMessage(message, wParam, lParam)) {
-        return TRUE;
-      }
-      break;
     case WM_MOUSEMOVE:
     case WM_MOUSELEAVE:
     case WM_LBUTTONDOWN:
@@ -123,26 +107,39 @@ LRESULT TGroupBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONDBLCLK:
     case WM_MBUTTONUP:
       // Never to the system's handling, which would give the group box the focus.
-      RouteMouseMessage(message, wParam, lParam);
+      RouteMouseMessage(message, lParam);
       return 0;
     default:
-      break;
+      return TWinControl::HandleMessage(message, wParam, lParam);
   }
-  return DefSubclassProc(Handle(), message, wParam, lParam);
 }
 
-TBitBtn::TBitBtn(TWinControl* parent, const DesignRect& bounds, const wchar_t* caption,
+TBitBtn::TBitBtn(TWinControl& parent, const DesignRect& bounds, const wchar_t* caption,
                  HFONT font, TBitBtnKind kind, int pixelsPerInch)
-    : TWinControl(parent, bounds), kind_(kind) {
-  SetHandle(CreateButtonWindow(parent, bounds, caption, WS_TABSTOP | BS_PUSHBUTTON, font));
+    : TWinControl(&parent, bounds), kind_(kind) {
+  // A plain system button: what it does reaches the form as WM_COMMAND, and from there Notify.
+  AttachWindow(CreateButtonWindow(parent, bounds, caption, WS_TABSTOP | BS_PUSHBUTTON, font,
+                                  "TBitBtn"));
   if (kind_ == TBitBtnKind::bkCancel) {
     glyph_ = MakeCancelIcon(MulDivRound(16, pixelsPerInch, kDesignPixelsPerInch));
     SendMessageW(Handle(), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(glyph_.get()));
   }
 }
 
+std::unique_ptr<TControl> TBitBtn::Create(TWinControl& parent, const ControlDesign& row,
+                                          const DesignRect& bounds, const FormContext& form) {
+  return std::make_unique<TBitBtn>(parent, bounds, row.caption, form.font, row.kind,
+                                   form.pixelsPerInch);
+}
+
 bool TBitBtn::CanFocus() const {
   return IsWindowVisible(Handle()) != FALSE && IsWindowEnabled(Handle()) != FALSE;
+}
+
+void TBitBtn::Notify(int code) {
+  if (code == BN_CLICKED) {
+    Click();
+  }
 }
 
 void TBitBtn::Click() {

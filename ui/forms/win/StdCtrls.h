@@ -3,31 +3,45 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "Controls.h"
 #include "FormDesign.h"
 #include "win32/ScopedWin.h"
 
-// A captioned frame around other controls. It never takes the keyboard focus; it paints the
-// windowless controls inside it and hands them the mouse.
+// A captioned frame around other controls. It never takes the keyboard focus; the windowless
+// controls inside it paint in it and get the mouse through it.
 class TGroupBox : public TWinControl {
  public:
-  TGroupBox(TWinControl* parent, const DesignRect& bounds, const wchar_t* caption, HFONT font);
+  TGroupBox(TWinControl& parent, const DesignRect& bounds, const wchar_t* caption, HFONT font);
+
+  // The maker that design rows name for this class.
+  static std::unique_ptr<TControl> Create(TWinControl& parent, const ControlDesign& row,
+                                          const DesignRect& bounds, const FormContext& form);
+
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  LRESULT DefaultHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PaintWindow(HDC dc) override;
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR id, DWORD_PTR self);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  WNDPROC buttonProc_ = nullptr;  // the system class's own procedure
 };
 
 // A push button with a picture left of its caption. The bkCancel kind has the cancel picture and
 // the cancel role: the form presses it for Esc.
 class TBitBtn : public TWinControl {
  public:
-  TBitBtn(TWinControl* parent, const DesignRect& bounds, const wchar_t* caption, HFONT font,
+  TBitBtn(TWinControl& parent, const DesignRect& bounds, const wchar_t* caption, HFONT font,
           TBitBtnKind kind, int pixelsPerInch);
 
+  static std::unique_ptr<TControl> Create(TWinControl& parent, const ControlDesign& row,
+                                          const DesignRect& bounds, const FormContext& form);
+
   bool Cancel() const { return kind_ == TBitBtnKind::bkCancel; }
-  bool CanFocus() const;
+  bool CanFocus() const override;
+  void Notify(int code) override;
   void Click();
 
   TNotifyEvent OnClick;

@@ -14,10 +14,16 @@ constexpr COLORREF kHotLinkColour = RGB(255, 0, 0);
 
 }  // namespace
 
-TQzHtmlLabel2::TQzHtmlLabel2(TWinControl* parent, const DesignRect& bounds, int pixelsPerInch)
+TQzHtmlLabel2::TQzHtmlLabel2(TWinControl& parent, const DesignRect& bounds, int pixelsPerInch)
     : TGraphicControl(parent, bounds),
       font_(MakeLabelFont(pixelsPerInch, false)),
       linkFont_(MakeLabelFont(pixelsPerInch, true)) {}
+
+std::unique_ptr<TControl> TQzHtmlLabel2::Create(TWinControl& parent, const ControlDesign& /*row*/,
+                                                const DesignRect& bounds,
+                                                const FormContext& form) {
+  return std::make_unique<TQzHtmlLabel2>(parent, bounds, form.pixelsPerInch);
+}
 
 void TQzHtmlLabel2::SetHtml(const std::string& html) {
   html_ = html;

@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/forms/win/Controls.h"
+#include "ui/forms/win/FormDesign.h"
 #include "win32/ScopedWin.h"
 #include "ui/htmllabel/HtmlLayout.h"
 
@@ -18,15 +20,17 @@ using TLinkClickedEvent =
 
 class TQzHtmlLabel2 : public TGraphicControl {
  public:
-  TQzHtmlLabel2(TWinControl* parent, const DesignRect& bounds, int pixelsPerInch);
+  TQzHtmlLabel2(TWinControl& parent, const DesignRect& bounds, int pixelsPerInch);
+
+  // The maker that design rows name for this class. The label keeps its designed size whatever
+  // the text; what does not fit is not shown.
+  static std::unique_ptr<TControl> Create(TWinControl& parent, const ControlDesign& row,
+                                          const DesignRect& bounds, const FormContext& form);
 
   // The 8-bit (code page 949) markup. Assigning it lays it out anew and repaints the label.
   void SetHtml(const std::string& html);
   const std::string& Html() const { return html_; }
 
-  // The size stays as designed whatever the text.
-  bool AutoSize = false;
-  bool AutoHeight = false;
   TLinkClickedEvent OnLinkClicked;
 
   void Paint(HDC dc) override;
