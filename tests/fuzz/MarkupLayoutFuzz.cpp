@@ -1,5 +1,5 @@
-// libFuzzer target: the status label's markup parsing, layout and hit-testing, for any bytes
-// in labels and fonts of any size. Aborts (a finding) when a layout breaks its own promises.
+// libFuzzer target: the status label's markup parsing, layout, hit-testing and plain text, for
+// any bytes in labels and fonts of any size. Aborts (a finding) when a layout breaks its own promises.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include "FixedWidthMeasurer.h"
 #include "ui/htmllabel/HtmlLayout.h"
 #include "ui/htmllabel/HtmlMarkup.h"
+#include "ui/htmllabel/PlainText.h"
 
 namespace {
 
@@ -34,8 +35,27 @@ void CheckTokens(std::string_view html) {
   }
 }
 
-void CheckLayout(std::string_view html, const TextMeasurer& measurer, const LayoutBox& box) {
+// What screen readers and the clipboard get: collapsed blanks, no empty line at either end, and
+// the layout's links, numbered as the layout numbers them.
+void CheckPlainText(const PlainText& plain, const LabelLayout& layout) {
+  for (const std::string& line : plain.lines) {
+    Require(line.empty() || (line.front() != ' ' && line.back() != ' '));
+    Require(line.find("  ") == std::string::npos);
+    for (const char c : line) {
+      Require(c == ' ' || !IsBlank(c));
+    }
+  }
+  Require(plain.lines.empty() || (!plain.lines.front().empty() && !plain.lines.back().empty()));
+  Require(plain.links.size() >= layout.links.size());
+  for (std::size_t i = 0; i < layout.links.size(); ++i) {
+    Require(plain.links[i].href == layout.links[i]);
+  }
+}
+
+void CheckLayout(std::string_view html, const TextMeasurer& measurer, const LayoutBox& box,
+                 const PlainText& plain) {
   const LabelLayout layout = LayOutHtml(html, measurer, box);
+  CheckPlainText(plain, layout);
   const int linkCount = static_cast<int>(layout.links.size());
   for (const std::string& href : layout.links) {
     Require(!href.empty() && LowerAsciiLetters(href) == href);
@@ -72,14 +92,16 @@ void CheckLayout(std::string_view html, const TextMeasurer& measurer, const Layo
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view html(reinterpret_cast<const char*>(data), size);
   CheckTokens(html);
+  const PlainText plain = MarkupToPlainText(html);
 
   // The whole input is markup, so the seeds are status texts as they are; its first bytes also
   // choose a font and a label (negative sizes included) for a third layout.
-  CheckLayout(html, FixedWidthMeasurer(5, 13), LayoutBox{297, 57, 8});
-  CheckLayout(html, FixedWidthMeasurer(6, 13), LayoutBox{297, 57, 8});
+  CheckLayout(html, FixedWidthMeasurer(5, 13), LayoutBox{297, 57, 8}, plain);
+  CheckLayout(html, FixedWidthMeasurer(6, 13), LayoutBox{297, 57, 8}, plain);
   if (size >= 4) {
     const FixedWidthMeasurer measurer(data[0] % 40 - 4, data[1] % 64 - 2);
-    CheckLayout(html, measurer, LayoutBox{data[2] * 4 - 16, data[3] - 8, (data[1] >> 6) * 8});
+    CheckLayout(html, measurer, LayoutBox{data[2] * 4 - 16, data[3] - 8, (data[1] >> 6) * 8},
+                plain);
   }
   return 0;
 }
