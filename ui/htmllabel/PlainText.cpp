@@ -3,6 +3,7 @@
 // copies read line for line as the label shows them, wrapping aside.
 #include "PlainText.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -107,4 +108,16 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view se
     joined += lines[i];
   }
   return joined;
+}
+
+std::string CopyText(const PlainText& plain) {
+  std::vector<std::string> lines = plain.lines;
+  std::vector<std::string> addresses;
+  for (const PlainLink& link : plain.links) {
+    if (std::find(addresses.begin(), addresses.end(), link.href) == addresses.end()) {
+      addresses.push_back(link.href);
+    }
+  }
+  lines.insert(lines.end(), addresses.begin(), addresses.end());
+  return JoinLines(lines, "\r\n");
 }

@@ -24,3 +24,8 @@ PlainText MarkupToPlainText(std::string_view html);
 
 // The lines with the separator between them, none after the last.
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view separator);
+
+// What the label adds when the user copies the window: its lines, then the address of each link
+// on a line of its own (once, however often it is linked), as a help desk needs it to type or
+// paste. Lines end in CR LF.
+std::string CopyText(const PlainText& plain);

@@ -148,6 +148,25 @@ TEST(MarkupToPlainText, NumbersLinksAsTheLayoutDoes) {
   }
 }
 
+TEST(CopyText, LinesThenEachAddressOnce) {
+  struct CopyCase {
+    const char* name;
+    std::string html;
+    std::string copied;
+  };
+  const CopyCase cases[] = {
+      {"no links", "ab<br><br>cd", "ab\r\n\r\ncd"},
+      {"an address after the lines", "ab<li><a href=\"HTTP://X/Y\">go</a></li>",
+       "ab\r\ngo\r\nhttp://x/y"},
+      {"two addresses in order, a repeated one once",
+       "<a href=a>1</a> <a href=b>2</a> <a href=a>3</a>", "1 2 3\r\na\r\nb"},
+      {"nothing", "", ""},
+  };
+  for (const CopyCase& c : cases) {
+    EXPECT_EQ(CopyText(MarkupToPlainText(c.html)), c.copied) << c.name;
+  }
+}
+
 TEST(JoinLines, PutsTheSeparatorBetweenOnly) {
   struct JoinCase {
     std::vector<std::string> lines;
