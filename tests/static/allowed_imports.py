@@ -12,6 +12,8 @@ ALLOWED = {
     "kernel32.dll": {
         # The status check.
         "CloseHandle", "CompareStringA", "GetCurrentProcess", "GetModuleHandleA", "GetProcAddress",
+        # shell32 loaded from the system folder at the first click on a link.
+        "GetSystemDirectoryW", "LoadLibraryExW",
         # The window layer.
         "GetModuleFileNameW", "GetModuleHandleW", "GetStartupInfoW", "MultiByteToWideChar",
         # C and C++ runtime: start-up, critical sections, thread-local storage, exceptions.
@@ -55,9 +57,6 @@ ALLOWED = {
         "IntersectClipRect", "OffsetViewportOrgEx", "RectVisible", "RestoreDC", "SaveDC",
         "SelectObject", "SetBkMode", "SetTextColor", "SetViewportOrgEx", "TextOutW",
     },
-    "shell32.dll": {
-        "ShellExecuteA",
-    },
     # Exported by name both by Windows 7's own comctl32 5.82 and by Common Controls 6, which
     # the manifest asks for.
     "comctl32.dll": {
@@ -78,15 +77,23 @@ ALLOWED = {
     },
 }
 
-# Looked up by name at run time (older Windows may lack them), so never imported.
+# Looked up by name at run time, so never imported: older Windows may lack the kernel32 ones,
+# and shell32 is loaded only when a link is first clicked, not at every start.
 FORBIDDEN = {
     "kernel32.dll": {"CreateToolhelp32Snapshot", "Process32First", "Process32Next",
                      "IsWow64Process"},
+    "shell32.dll": {"ShellExecuteA"},
 }
 
 # What the product's behaviour needs: if one goes missing, the code that uses it has gone too.
 REQUIRED = {
     "kernel32.dll": {"CloseHandle", "CompareStringA", "GetModuleHandleA", "GetProcAddress",
                      "GetCurrentProcess"},
+}
+
+# What the product's behaviour needs from DLLs it loads itself: each DLL's file name (as UTF-16,
+# the form LoadLibraryExW takes) and the function names (as the ASCII GetProcAddress takes) must
+# be in the file, or the code that opens the links has gone.
+REQUIRED_LOOKED_UP = {
     "shell32.dll": {"ShellExecuteA"},
 }

@@ -107,6 +107,24 @@ def check_imports(r, build, image):
             r.check(build, "required import present", False, f"{dll}!{function}")
 
 
+def check_looked_up(r, build, data):
+    """The DLLs the exe loads itself and the functions it asks them for, by the names it passes.
+
+    A name counts only as a whole string: the function's ASCII name ends in a zero byte, and the
+    DLL's UTF-16 file name (in any letter case) ends in a zero character.
+    """
+    for dll, functions in allowed_imports.REQUIRED_LOOKED_UP.items():
+        wide = re.compile(b"".join(
+            b"[" + re.escape(c.lower().encode("utf-16-le")[:1])
+            + re.escape(c.upper().encode("utf-16-le")[:1]) + b"]\x00" for c in dll) + b"\x00\x00")
+        r.check(build, "DLL loaded at run time named in the file", wide.search(data) is not None,
+                dll)
+        for function in sorted(functions):
+            r.check(build, "function looked up at run time named in the file",
+                    re.search(b"[^A-Za-z0-9_]" + function.encode("ascii") + b"\x00", data)
+                    is not None, f"{dll}!{function}")
+
+
 def find_resources(image, kind):
     return [entry for entry in image.resources() if entry[0] == kind]
 
@@ -228,6 +246,7 @@ def main():
         expected = BUILDS[name]
         check_headers(r, name, image, expected)
         check_imports(r, name, image)
+        check_looked_up(r, name, data)
         check_manifest(r, name, image, version_quad)
         check_version(r, name, image, version, version_parts)
         check_icon(r, name, image)

@@ -1,9 +1,8 @@
 // TQzHtmlLabel2: measuring with GDI, painting and hit-testing the same layout.
 #include "QzHtmlLabel2.h"
 
-#include <shellapi.h>
-
 #include "LabelFont.h"
+#include "win32/SystemLibrary.h"
 #include "win32/Widen.h"
 
 namespace {
@@ -98,6 +97,8 @@ void TQzHtmlLabel2::OpenLink(int link) {
   }
   if (!handled) {
     // Whether the shell managed is not looked at: there is nothing the label could do about it.
-    ShellExecuteA(nullptr, "open", href.c_str(), "", "", SW_SHOWNORMAL);
+    if (const auto shellExecute = ShellExecuteAtFirstUse()) {
+      shellExecute(nullptr, "open", href.c_str(), "", "", SW_SHOWNORMAL);
+    }
   }
 }

@@ -1,0 +1,97 @@
+// System DLLs loaded when first needed come from the system folder and nowhere else, and stay.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+
+#include <windows.h>
+
+#include "win32/SystemLibrary.h"
+
+namespace {
+
+// Beside the test program, built by this suite's CMakeLists; no system DLL has its name.
+constexpr wchar_t kPlanted[] = L"pcsc_planted.dll";
+
+std::wstring ModulePath(HMODULE module) {
+  std::wstring path(MAX_PATH, L'\0');
+  path.resize(GetModuleFileNameW(module, path.data(), MAX_PATH));
+  return path;
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+// The system folder's file, as a 64-bit process names it, or as a 32-bit one under WOW64 may
+// (its system folder redirected to the WOW64 one).
+bool IsSystemFolderFile(const std::wstring& path, const wchar_t* fileName) {
+  for (UINT (WINAPI* folderOf)(LPWSTR, UINT) : {&GetSystemDirectoryW, &GetSystemWow64DirectoryW}) {
+    wchar_t folder[MAX_PATH];
+    const UINT length = folderOf(folder, MAX_PATH);
+    if (length != 0 && length < MAX_PATH &&
+        SamePath(path, std::wstring(folder) + L"\\" + fileName)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(SystemLibrary, LoadsFromTheSystemFolderAndHandsBackTheSameModuleAfterwards) {
+  // Each is loaded by neither the test program nor GoogleTest, so the first call loads it.
+  const wchar_t* const cases[] = {L"version.dll", L"shell32.dll"};
+  for (const wchar_t* fileName : cases) {
+    ASSERT_EQ(GetModuleHandleW(fileName), nullptr)
+        << "something loaded it before the test; the first call would prove nothing";
+    const HMODULE first = SystemLibrary(fileName);
+    ASSERT_NE(first, nullptr) << "cannot load it from the system folder";
+    EXPECT_TRUE(IsSystemFolderFile(ModulePath(first), fileName))
+        << "loaded from " << ModulePath(first).c_str();
+    EXPECT_EQ(SystemLibrary(fileName), first) << "a second call, the same module";
+    EXPECT_EQ(GetModuleHandleW(fileName), first) << "it stays loaded";
+  }
+}
+
+TEST(SystemLibrary, NeverTakesACopyFromTheProgramsFolder) {
+  // The premise: a load by bare name finds the copy beside the program.
+  const HMODULE byName = LoadLibraryW(kPlanted);
+  ASSERT_NE(byName, nullptr) << "the planted DLL is not beside the test program";
+  FreeLibrary(byName);
+  ASSERT_EQ(GetModuleHandleW(kPlanted), nullptr);
+
+  const struct {
+    const char* name;
+    HMODULE (*load)(const wchar_t*);
+  } ways[] = {
+      {"SystemLibrary", &SystemLibrary},
+      {"by full path, as without KB2533623", &SystemLibraryByFullPath},
+  };
+  for (const auto& way : ways) {
+    EXPECT_EQ(way.load(kPlanted), nullptr) << way.name;
+    EXPECT_EQ(GetModuleHandleW(kPlanted), nullptr) << way.name;
+  }
+}
+
+TEST(SystemLibrary, ByFullPathLoadsTheSystemFoldersFile) {
+  const HMODULE module = SystemLibraryByFullPath(L"msimg32.dll");
+  ASSERT_NE(module, nullptr);
+  EXPECT_TRUE(IsSystemFolderFile(ModulePath(module), L"msimg32.dll"))
+      << "loaded from " << ModulePath(module).c_str();
+}
+
+TEST(SystemLibrary, ANameLongerThanAPathIsRefusedNotTruncated) {
+  const std::wstring tooLong(MAX_PATH, L'a');
+  EXPECT_EQ(SystemLibraryByFullPath(tooLong.c_str()), nullptr);
+}
+
+TEST(ShellExecuteAtFirstUse, IsShell32sOwnShellExecuteA) {
+  const auto shellExecute = ShellExecuteAtFirstUse();
+  ASSERT_NE(shellExecute, nullptr);
+  const HMODULE shell32 = GetModuleHandleW(L"shell32.dll");
+  ASSERT_NE(shell32, nullptr);
+  EXPECT_EQ(reinterpret_cast<void (*)()>(shellExecute),
+            reinterpret_cast<void (*)()>(GetProcAddress(shell32, "ShellExecuteA")));
+  EXPECT_EQ(ShellExecuteAtFirstUse(), shellExecute);
+}
+
+}  // namespace

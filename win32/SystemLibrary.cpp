@@ -1,0 +1,58 @@
+// Loading Windows' own DLLs from the system folder when they are first needed.
+#include "SystemLibrary.h"
+
+#include <array>
+
+namespace {
+
+// LOAD_LIBRARY_SEARCH_SYSTEM32, which searches the system folder alone for the DLL and for
+// everything it imports, came with Windows 8 and, for Windows 7, with the update KB2533623.
+// That update is there when kernel32 exports AddDllDirectory, as Microsoft documents; without
+// it LoadLibraryEx refuses the flag.
+bool CanSearchSystem32Only() {
+  const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+  return kernel32 != nullptr && GetProcAddress(kernel32, "AddDllDirectory") != nullptr;
+}
+
+}  // namespace
+
+// Only a bare name is searched for; a full path is taken as it stands.
+HMODULE SystemLibraryByFullPath(const wchar_t* fileName) {
+  std::array<wchar_t, MAX_PATH> path{};
+  const UINT folderLength = GetSystemDirectoryW(path.data(), MAX_PATH);
+  if (folderLength == 0 || folderLength >= MAX_PATH) {
+    return nullptr;
+  }
+  std::size_t length = folderLength;
+  path[length++] = L'\\';
+  for (const wchar_t* c = fileName; *c != L'\0'; ++c) {
+    if (length + 1 >= path.size()) {
+      return nullptr;
+    }
+    path[length++] = *c;
+  }
+  path[length] = L'\0';
+  return LoadLibraryExW(path.data(), nullptr, 0);
+}
+
+HMODULE SystemLibrary(const wchar_t* fileName) {
+  // Loaded before: the same module, without adding to its load count at every call.
+  if (const HMODULE loaded = GetModuleHandleW(fileName)) {
+    return loaded;
+  }
+  if (CanSearchSystem32Only()) {
+    return LoadLibraryExW(fileName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  }
+  return SystemLibraryByFullPath(fileName);
+}
+
+decltype(&::ShellExecuteA) ShellExecuteAtFirstUse() {
+  const HMODULE shell32 = SystemLibrary(L"shell32.dll");
+  if (shell32 == nullptr) {
+    return nullptr;
+  }
+  // Through void(*)(): the one function pointer type a cast from FARPROC may go through
+  // without a warning.
+  return reinterpret_cast<decltype(&::ShellExecuteA)>(
+      reinterpret_cast<void (*)()>(GetProcAddress(shell32, "ShellExecuteA")));
+}

@@ -1,0 +1,22 @@
+// Functions of Windows' own DLLs that the program reaches only when it first needs them, loaded
+// from the system folder and nowhere else.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+// The DLL of that file name from the system folder (never from the program's folder or the
+// current one, where a planted copy could wait). Null when it cannot be loaded. Once loaded it
+// stays for the rest of the process: callers may still be at work in it after their call
+// returned, and asking again hands back the same module.
+HMODULE SystemLibrary(const wchar_t* fileName);
+
+// How SystemLibrary loads where LoadLibraryEx cannot be told to search the system folder alone
+// (Windows 7 without the update KB2533623): by the file's full path in the system folder. The
+// DLLs that one imports are then found as the system finds any; for Windows' own DLLs that is
+// the system folder again, where they are known DLLs.
+HMODULE SystemLibraryByFullPath(const wchar_t* fileName);
+
+// shell32's ShellExecuteA, looked up at its first use so that shell32 and what it brings along
+// are not loaded at start-up for a link that is rarely clicked. Null when it cannot be had.
+decltype(&::ShellExecuteA) ShellExecuteAtFirstUse();
