@@ -16,5 +16,10 @@ struct StatusProbes {
 // Whatever the edition probe throws goes to the caller untouched.
 StatusText ChooseStatusText(const StatusProbes& probes);
 
-// The same with the system's own probes; defined beside them, in the Windows-only code.
-StatusText ChooseStatusText();
+// The probes this program asks: the seam between the check and the system. Each exe links
+// exactly one definition. The product links the system's own (status/win/SystemProbes.cpp);
+// each test build of the window links its own answers instead, so the product has no switch.
+const StatusProbes& ProgramProbes();
+
+// The check as the window's show handler runs it, with the program's probes.
+inline StatusText ChooseStatusText() { return ChooseStatusText(ProgramProbes()); }

@@ -2,8 +2,6 @@
 // them. The real table resolves the functions older Windows may lack by name at run time.
 #pragma once
 
-#include <string_view>
-
 #include <windows.h>
 // tlhelp32.h needs the types of windows.h first.
 #include <tlhelp32.h>
@@ -45,6 +43,3 @@ Fn FindProc(const Kernel32Api& api, HMODULE module, const char* name) {
   return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(api.getProcAddress(module, name)));
 }
 
-// The lookup and the WOW64 query themselves, against any table.
-bool ProcessExists(std::string_view name, const Kernel32Api& api);
-bool IsRunningUnderWow64(const Kernel32Api& api);

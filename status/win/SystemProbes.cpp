@@ -1,6 +1,9 @@
-// The status check with the system's own probes, as the product runs it.
+// The program's probes as the product links them: the system's own.
 #include "ProcessLookup.h"
-#include "status/StatusCheck.h"
 #include "WindowsEdition.h"
+#include "status/StatusCheck.h"
 
-StatusText ChooseStatusText() { return ChooseStatusText({&ProcessExists, &IsWindows64}); }
+const StatusProbes& ProgramProbes() {
+  static constexpr StatusProbes kSystem{&ProcessExists, &IsWindows64};
+  return kSystem;
+}

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "ui/Unit1Design.h"
 #include "ui/forms/AppTitle.h"
 #include "ui/forms/ErrorText.h"
 #include "ui/forms/Scaling.h"
@@ -51,24 +50,6 @@ TEST(Scaling, ControlsAndClientAreaScaleByTheNewHeightOfZero) {
   for (const Case& c : cases) {
     EXPECT_EQ(ScaledRect(c.rect, c.zeroHeight), c.expected) << c.name;
   }
-}
-
-TEST(Form1Design, HoldsTheDesignedPlacesAndTheirOrder) {
-  EXPECT_EQ(kForm1Design.left, 154);
-  EXPECT_EQ(kForm1Design.top, 100);
-  EXPECT_EQ(kForm1Design.clientWidth, 434);
-  EXPECT_EQ(kForm1Design.clientHeight, 122);
-  EXPECT_EQ(kForm1Design.font.height, -16);
-  EXPECT_EQ(std::wstring(kForm1Design.caption), L"Norvale Corp. PC 보안프로그램 설치 점검");
-
-  ASSERT_EQ(std::size(kForm1Controls), 3U);
-  EXPECT_STREQ(kForm1Controls[0].name, "GroupBox1");
-  EXPECT_STREQ(kForm1Controls[1].name, "BitBtn2");
-  EXPECT_STREQ(kForm1Controls[2].name, "QzHtmlLabel22");
-  EXPECT_EQ(kForm1Controls[2].parent, 0) << "the label sits in the group box";
-  EXPECT_EQ(kForm1Controls[1].kind, TBitBtnKind::bkCancel);
-  EXPECT_EQ(std::wstring(kForm1Controls[0].caption), L"점검 결과");
-  EXPECT_EQ(std::wstring(kForm1Controls[1].caption), L"종료");
 }
 
 TEST(AppTitle, IsTheFileNameCutAtItsFirstFullStop) {

@@ -11,4 +11,7 @@ bool EditionFails() { throw std::runtime_error("IsWindows64: bad process handle"
 
 }  // namespace
 
-StatusText ChooseStatusText() { return ChooseStatusText({&NothingRuns, &EditionFails}); }
+const StatusProbes& ProgramProbes() {
+  static constexpr StatusProbes kAnswers{&NothingRuns, &EditionFails};
+  return kAnswers;
+}

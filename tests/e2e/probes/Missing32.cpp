@@ -10,4 +10,7 @@ bool Not64() { return false; }
 
 }  // namespace
 
-StatusText ChooseStatusText() { return ChooseStatusText({&NothingRuns, &Not64}); }
+const StatusProbes& ProgramProbes() {
+  static constexpr StatusProbes kAnswers{&NothingRuns, &Not64};
+  return kAnswers;
+}

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <set>
 
 #include "ui/Unit1.h"
+#include "ui/Unit1Design.h"
 #include "ui/forms/win/Application.h"
 
 namespace {
@@ -23,6 +25,30 @@ std::wstring ClassName(HWND window) {
   std::wstring name(256, L'\0');
   name.resize(static_cast<std::size_t>(GetClassNameW(window, name.data(), 256)));
   return name;
+}
+
+TEST(Form1Design, HoldsTheDesignedPlacesAndTheirOrder) {
+  EXPECT_EQ(kForm1Design.left, 154);
+  EXPECT_EQ(kForm1Design.top, 100);
+  EXPECT_EQ(kForm1Design.clientWidth, 434);
+  EXPECT_EQ(kForm1Design.clientHeight, 122);
+  EXPECT_EQ(kForm1Design.font.height, -16);
+  EXPECT_EQ(std::wstring(kForm1Design.caption), L"Norvale Corp. PC 보안프로그램 설치 점검");
+
+  ASSERT_EQ(std::size(kForm1Controls), 3U);
+  EXPECT_STREQ(kForm1Controls[0].name, "GroupBox1");
+  EXPECT_STREQ(kForm1Controls[1].name, "BitBtn2");
+  EXPECT_STREQ(kForm1Controls[2].name, "QzHtmlLabel22");
+  EXPECT_EQ(kForm1Controls[0].parent, nullptr) << "the group box sits on the form";
+  EXPECT_EQ(kForm1Controls[1].parent, nullptr) << "the button sits on the form";
+  EXPECT_STREQ(kForm1Controls[2].parent, "GroupBox1") << "the label sits in the group box";
+  EXPECT_EQ(kForm1Controls[0].make, &TGroupBox::Create);
+  EXPECT_EQ(kForm1Controls[1].make, &TBitBtn::Create);
+  EXPECT_EQ(kForm1Controls[2].make, &TQzHtmlLabel2::Create);
+  EXPECT_EQ(kForm1Controls[2].tabOrder, -1) << "the label never takes the focus";
+  EXPECT_EQ(kForm1Controls[1].kind, TBitBtnKind::bkCancel);
+  EXPECT_EQ(std::wstring(kForm1Controls[0].caption), L"점검 결과");
+  EXPECT_EQ(std::wstring(kForm1Controls[1].caption), L"종료");
 }
 
 class MainWindowFrame : public ::testing::Test {

@@ -1,5 +1,15 @@
-// The window's status check in the leak tests: always the 64-bit missing text, whose link the
-// pointer is moved on and off, without asking the system anything.
+// The program's probes in the window tests: the agent never runs and Windows is 64-bit, so the
+// window always shows the 64-bit missing text, whose link the pointer is moved on and off.
+#include <string_view>
+
 #include "status/StatusCheck.h"
 
-StatusText ChooseStatusText() { return MissingText(true); }
+namespace {
+bool NothingRuns(std::string_view) { return false; }
+bool Is64() { return true; }
+}  // namespace
+
+const StatusProbes& ProgramProbes() {
+  static constexpr StatusProbes kAnswers{&NothingRuns, &Is64};
+  return kAnswers;
+}
