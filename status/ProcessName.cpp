@@ -12,14 +12,15 @@ std::string_view EntryFileName(const char (&exeFile)[kProcessNameBytes]) {
 }
 
 namespace {
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+// Spaces and every control character: what a name typed or pasted may carry around it.
+bool IsSpaceOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 }  // namespace
 
 std::string_view TrimWantedName(std::string_view name) {
-  while (!name.empty() && IsBlank(name.front())) {
+  while (!name.empty() && IsSpaceOrControl(name.front())) {
     name.remove_prefix(1);
   }
-  while (!name.empty() && IsBlank(name.back())) {
+  while (!name.empty() && IsSpaceOrControl(name.back())) {
     name.remove_suffix(1);
   }
   return name;

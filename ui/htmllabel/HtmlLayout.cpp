@@ -45,7 +45,6 @@ int Sum(int a, int b) {
   return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 struct Piece {
   std::string text;
@@ -67,14 +66,14 @@ class LineBuilder {
   void AddText(std::string_view text, int link) {
     std::size_t pos = 0;
     while (pos < text.size() && !PastBottom()) {
-      if (IsBlank(text[pos])) {
+      if (IsMarkupBlank(text[pos])) {
         FlushWord();
         spaceBefore_ = true;
         ++pos;
         continue;
       }
       std::size_t end = pos;
-      while (end < text.size() && !IsBlank(text[end])) {
+      while (end < text.size() && !IsMarkupBlank(text[end])) {
         ++end;
       }
       if (word_.empty() || word_.back().link != link) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool IsLeadByte(char c) {
@@ -41,9 +39,9 @@ class TagReader {
       tag.closing = true;
       ++pos_;
     }
-    tag.text = LowerAsciiLetters(TakeWhile([](char c) { return !IsBlank(c) && c != '/' && c != '>'; }));
+    tag.text = LowerAsciiLetters(TakeWhile([](char c) { return !IsMarkupBlank(c) && c != '/' && c != '>'; }));
     for (;;) {
-      TakeWhile([](char c) { return IsBlank(c) || c == '/'; });
+      TakeWhile([](char c) { return IsMarkupBlank(c) || c == '/'; });
       if (AtEnd()) {
         return std::nullopt;
       }
@@ -78,14 +76,14 @@ class TagReader {
   std::optional<MarkupAttribute> ReadAttribute() {
     MarkupAttribute attribute;
     const std::size_t start = pos_++;
-    TakeWhile([](char c) { return !IsBlank(c) && c != '/' && c != '>' && c != '='; });
+    TakeWhile([](char c) { return !IsMarkupBlank(c) && c != '/' && c != '>' && c != '='; });
     attribute.name = LowerAsciiLetters(html_.substr(start, pos_ - start));
-    TakeWhile(IsBlank);
+    TakeWhile(IsMarkupBlank);
     if (Peek() != '=') {
       return attribute;
     }
     ++pos_;
-    TakeWhile(IsBlank);
+    TakeWhile(IsMarkupBlank);
     const char quote = Peek();
     if (quote == '"' || quote == '\'') {
       ++pos_;
@@ -96,7 +94,7 @@ class TagReader {
       attribute.value = LowerAsciiLetters(html_.substr(pos_, close - pos_));
       pos_ = close + 1;
     } else {
-      attribute.value = LowerAsciiLetters(TakeWhile([](char c) { return !IsBlank(c) && c != '>'; }));
+      attribute.value = LowerAsciiLetters(TakeWhile([](char c) { return !IsMarkupBlank(c) && c != '>'; }));
     }
     return attribute;
   }

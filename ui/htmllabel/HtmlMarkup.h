@@ -23,6 +23,11 @@ struct MarkupToken {
   const std::string* Attribute(std::string_view name) const;
 };
 
+// The blanks of the markup's text, which separate words: space, tab, CR, LF and FF, as in HTML.
+inline bool IsMarkupBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
 // Splits 8-bit code page 949 markup into tokens. Adjacent text is one token; tags are
 // recognised by name only later, so unknown tags come out as tags like any other.
 std::vector<MarkupToken> ParseMarkup(std::string_view html);

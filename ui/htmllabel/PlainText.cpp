@@ -11,14 +11,12 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
 // Text gathered with runs of blanks as one space, and none at either end.
 class CollapsedText {
  public:
   void Add(std::string_view text) {
     for (const char c : text) {
-      if (IsBlank(c)) {
+      if (IsMarkupBlank(c)) {
         spaceBefore_ = !text_.empty();
         continue;
       }

@@ -15,23 +15,7 @@
 
 namespace {
 
-struct Case {
-  const char* name;
-  std::string html;
-  LayoutBox box;
-  std::vector<std::string> runs;
-  std::vector<std::string> bullets;
-  std::vector<std::string> linkBoxes;
-  std::vector<std::string> links;
-};
-
-void ExpectLayout(const Case& c, const TextMeasurer& measurer) {
-  const LabelLayout layout = LayOutHtml(c.html, measurer, c.box);
-  EXPECT_EQ(Describe(layout.runs), c.runs) << c.name << ": runs";
-  EXPECT_EQ(Describe(layout.bullets), c.bullets) << c.name << ": bullets";
-  EXPECT_EQ(Describe(layout.linkBoxes), c.linkBoxes) << c.name << ": link boxes";
-  EXPECT_EQ(layout.links, c.links) << c.name << ": links";
-}
+using Case = LayoutCase;
 
 constexpr LayoutBox kBox{100, 100, 8};
 

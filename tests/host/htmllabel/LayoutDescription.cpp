@@ -1,17 +1,23 @@
 // Layouts written out as lines of text for the label's tests.
 #include "LayoutDescription.h"
 
+#include <gtest/gtest.h>
+
 std::string Describe(const LayoutRect& rect) {
   return "(" + std::to_string(rect.left) + "," + std::to_string(rect.top) + ")-(" +
          std::to_string(rect.right) + "," + std::to_string(rect.bottom) + ")";
+}
+
+std::string Describe(const TextRun& run) {
+  return "at " + std::to_string(run.x) + "," + std::to_string(run.y) + " link " +
+         std::to_string(run.link) + " \"" + run.text + "\"";
 }
 
 std::vector<std::string> Describe(const std::vector<TextRun>& runs) {
   std::vector<std::string> lines;
   lines.reserve(runs.size());
   for (const TextRun& run : runs) {
-    lines.push_back("at " + std::to_string(run.x) + "," + std::to_string(run.y) + " link " +
-                    std::to_string(run.link) + " \"" + run.text + "\"");
+    lines.push_back(Describe(run));
   }
   return lines;
 }
@@ -32,4 +38,12 @@ std::vector<std::string> Describe(const std::vector<LinkBox>& boxes) {
     lines.push_back(Describe(box.box) + " link " + std::to_string(box.link));
   }
   return lines;
+}
+
+void ExpectLayout(const LayoutCase& c, const TextMeasurer& measurer) {
+  const LabelLayout layout = LayOutHtml(c.html, measurer, c.box);
+  EXPECT_EQ(Describe(layout.runs), c.runs) << c.name << ": runs";
+  EXPECT_EQ(Describe(layout.bullets), c.bullets) << c.name << ": bullets";
+  EXPECT_EQ(Describe(layout.linkBoxes), c.linkBoxes) << c.name << ": link boxes";
+  EXPECT_EQ(layout.links, c.links) << c.name << ": links";
 }

@@ -25,8 +25,7 @@ std::string Between(std::string_view text, std::string_view from, std::string_vi
 }
 
 std::string RunLine(int x, int y, int link, const std::string& text) {
-  return "at " + std::to_string(x) + "," + std::to_string(y) + " link " + std::to_string(link) +
-         " \"" + text + "\"";
+  return Describe(TextRun{x, y, text, link});
 }
 
 std::string LowercaseHost() {
@@ -51,47 +50,37 @@ TEST(StatusTextLayout, EachTextAsTheLabelShowsIt) {
   const std::string linkText = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xB8\xB5\xC5\xA9";  // 다운로드 링크
 
   struct Case {
-    const char* name;
-    std::string html;
     int byteWidth;
-    std::vector<std::string> runs;
-    std::vector<std::string> bullets;
-    std::vector<std::string> linkBoxes;
-    std::vector<std::string> links;
+    LayoutCase expected;
   } const cases[] = {
-      {"running text: two lines, 13 + 5 apart", running, 5,
-       {RunLine(5, 5, -1, firstRunning), RunLine(5, 23, -1, secondRunning)}, {}, {}, {}},
+      {5, {"running text: two lines, 13 + 5 apart", running, kLabel,
+       {RunLine(5, 5, -1, firstRunning), RunLine(5, 23, -1, secondRunning)}, {}, {}, {}}},
       // The sentence, a line break, an empty line worth the 5-pixel gap, then two items. The
       // second item's line starts at 46, so its link is cut at 57 and its bullet drawn whole.
-      {"missing text, 64-bit", missing, 5,
+      {5, {"missing text, 64-bit", missing, kLabel,
        {RunLine(5, 5, -1, sentence), RunLine(55, 28, -1, item), RunLine(55, 46, 0, linkText)},
        {"(30,32)-(38,40)", "(30,50)-(38,58)"},
        {"(55,46)-(120,57) link 0"},
-       {"http://" + LowercaseHost() + "/swdownload/sep_14.2_64bit.exe"}},
-      {"missing text, 32-bit", MissingText(false), 5,
+       {"http://" + LowercaseHost() + "/swdownload/sep_14.2_64bit.exe"}}},
+      {5, {"missing text, 32-bit", MissingText(false), kLabel,
        {RunLine(5, 5, -1, sentence), RunLine(55, 28, -1, item), RunLine(55, 46, 0, linkText)},
        {"(30,32)-(38,40)", "(30,50)-(38,58)"},
        {"(55,46)-(120,57) link 0"},
-       {"http://" + LowercaseHost() + "/swdownload/sep_14.2_32bit.exe"}},
+       {"http://" + LowercaseHost() + "/swdownload/sep_14.2_32bit.exe"}}},
       // The second line would end at 293, one pixel past the margin: its last word wraps.
-      {"running text, wider font", running, 6,
+      {6, {"running text, wider font", running, kLabel,
        {RunLine(5, 5, -1, firstRunning),
         RunLine(5, 23, -1, secondRunning.substr(0, secondRunning.rfind(' '))),
         RunLine(5, 41, -1, secondRunning.substr(secondRunning.rfind(' ') + 1))},
-       {}, {}, {}},
+       {}, {}, {}}},
       // The item's last word wraps under its text, not under the bullet, and the link item
       // would start at 64, below the label.
-      {"missing text, wider font", missing, 6,
+      {6, {"missing text, wider font", missing, kLabel,
        {RunLine(5, 5, -1, sentence), RunLine(55, 28, -1, itemHead), RunLine(55, 46, -1, itemLastWord)},
-       {"(30,32)-(38,40)"}, {}, {}},
+       {"(30,32)-(38,40)"}, {}, {}}},
   };
   for (const Case& c : cases) {
-    const FixedWidthMeasurer measurer(c.byteWidth, 13);
-    const LabelLayout layout = LayOutHtml(c.html, measurer, kLabel);
-    EXPECT_EQ(Describe(layout.runs), c.runs) << c.name << ": runs";
-    EXPECT_EQ(Describe(layout.bullets), c.bullets) << c.name << ": bullets";
-    EXPECT_EQ(Describe(layout.linkBoxes), c.linkBoxes) << c.name << ": link boxes";
-    EXPECT_EQ(layout.links, c.links) << c.name << ": links";
+    ExpectLayout(c.expected, FixedWidthMeasurer(c.byteWidth, 13));
   }
 }
 
