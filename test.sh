@@ -38,8 +38,7 @@ fi
 cleanup() {
   local prefix
   while IFS= read -r prefix; do
-    WINEPREFIX=$(cd "${prefix%/dosdevices}" && pwd) /usr/lib/wine/wineserver -k \
-      </dev/null >/dev/null 2>&1 || true
+    pcsc_end_prefix "${prefix%/dosdevices}"
   done < <(find build/host build/win32 build/win32-tests build/win64 -maxdepth 6 -name drive_c -prune -o \
              -name dosdevices -type d -print 2>/dev/null)
   local children

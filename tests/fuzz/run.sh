@@ -19,15 +19,10 @@ have_runtime() {
   compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null
 }
 
+source "$root/tools/lib.sh"
+pcsc_install clang:clang \
+  "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" || exit 2
 cxx="$(find_cxx)"
-if [[ -z "$cxx" ]] || ! have_runtime; then
-  if [[ "$(id -u)" == 0 ]] && command -v apt-get >/dev/null; then
-    echo "fuzz: installing clang 14 and its fuzzer runtime"
-    apt-get install -y -qq --no-install-recommends clang-14 libclang-rt-14-dev >/dev/null ||
-      { apt-get update -qq && apt-get install -y -qq --no-install-recommends clang-14 libclang-rt-14-dev >/dev/null; }
-    cxx="$(find_cxx)"
-  fi
-fi
 if [[ -z "$cxx" ]] || ! have_runtime; then
   echo "fuzz: needs clang++ with libFuzzer (Debian: clang-14 libclang-rt-14-dev)" >&2
   exit 2
