@@ -26,8 +26,8 @@ constexpr std::string_view kMissingTail = ">\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xB
 
 }  // namespace
 
-std::string InstallerAddress(bool windows64) {
-  std::string address = "http://";
+pcsc::string InstallerAddress(bool windows64) {
+  pcsc::string address = "http://";
   address += kDownloadHost;
   address += windows64 ? kInstallerPath64 : kInstallerPath32;
   return address;

@@ -3,16 +3,16 @@
 
 #include <windows.h>
 
-std::wstring Widen(unsigned codePage, std::string_view text) {
+pcsc::wstring Widen(unsigned codePage, std::string_view text) {
   if (text.empty()) {
-    return std::wstring();
+    return pcsc::wstring();
   }
   const int size = static_cast<int>(text.size());
   const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
   if (length <= 0) {
-    return std::wstring();
+    return pcsc::wstring();
   }
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  pcsc::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
   return wide;
 }

@@ -1,7 +1,7 @@
 // The 64-bit Windows detection, by asking whether this process runs under WOW64.
 #include "WindowsEdition.h"
 
-#include <stdexcept>
+#include "core/Error.h"
 
 #include "Kernel32Api.h"
 
@@ -13,7 +13,7 @@ bool IsRunningUnderWow64(const Kernel32Api& api) {
   }
   BOOL wow64 = FALSE;
   if (!isWow64Process(api.getCurrentProcess(), &wow64)) {
-    throw std::runtime_error("IsWindows64: bad process handle");
+    throw pcsc::Error("IsWindows64: bad process handle");
   }
   return wow64 != FALSE;
 }

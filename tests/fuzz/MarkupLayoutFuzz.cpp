@@ -38,7 +38,7 @@ void CheckTokens(std::string_view html) {
 // What screen readers and the clipboard get: collapsed blanks, no empty line at either end, and
 // the layout's links, numbered as the layout numbers them.
 void CheckPlainText(const PlainText& plain, const LabelLayout& layout) {
-  for (const std::string& line : plain.lines) {
+  for (const pcsc::string& line : plain.lines) {
     Require(line.empty() || (line.front() != ' ' && line.back() != ' '));
     Require(line.find("  ") == std::string::npos);
     for (const char c : line) {
@@ -57,7 +57,7 @@ void CheckLayout(std::string_view html, const TextMeasurer& measurer, const Layo
   const LabelLayout layout = LayOutHtml(html, measurer, box);
   CheckPlainText(plain, layout);
   const int linkCount = static_cast<int>(layout.links.size());
-  for (const std::string& href : layout.links) {
+  for (const pcsc::string& href : layout.links) {
     Require(!href.empty() && LowerAsciiLetters(href) == href);
   }
   for (const TextRun& run : layout.runs) {

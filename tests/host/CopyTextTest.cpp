@@ -14,7 +14,7 @@ TEST(FormCopyText, CaptionAndPartsBetweenRules) {
   struct Case {
     const char* name;
     std::wstring caption;
-    std::vector<std::wstring> parts;
+    std::vector<pcsc::wstring> parts;
     std::wstring expected;
   };
   const Case cases[] = {

@@ -71,7 +71,7 @@ TEST(StatusTexts, MissingTextsQuoteTheInstallerAddressBetweenHeadAndTail) {
 }
 
 TEST(StatusTexts, HoldNoLineFeedsAndNoEntities) {
-  for (const std::string& text : {RunningText(), MissingText(true), MissingText(false)}) {
+  for (const pcsc::string& text : {RunningText(), MissingText(true), MissingText(false)}) {
     EXPECT_EQ(text.find('\n'), std::string::npos);
     EXPECT_EQ(text.find('\r'), std::string::npos);
     EXPECT_EQ(text.find('&'), std::string::npos);

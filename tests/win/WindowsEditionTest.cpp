@@ -2,11 +2,11 @@
 // 64-bit Windows) and against a fake, and the answer of the 64-bit twin.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "FakeKernel32.h"
+#include "core/Error.h"
 #include "status/win/Kernel32Api.h"
 #include "status/win/WindowsEdition.h"
 
@@ -103,7 +103,7 @@ TEST(IsRunningUnderWow64WithFakes, FailingCallThrowsTheBadProcessHandleError) {
   try {
     IsRunningUnderWow64(fake.Api());
     ADD_FAILURE() << "no error raised";
-  } catch (const std::runtime_error& error) {
+  } catch (const pcsc::Error& error) {
     EXPECT_STREQ(error.what(), "IsWindows64: bad process handle");
   }
   EXPECT_EQ(fake.isWow64ProcessCalls, 1);

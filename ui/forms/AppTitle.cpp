@@ -1,7 +1,7 @@
 // The application title the framework derives from the executable's path.
 #include "AppTitle.h"
 
-std::wstring TitleStemFromExePath(std::wstring_view exePath) {
+pcsc::wstring TitleStemFromExePath(std::wstring_view exePath) {
   const std::size_t folderEnd = exePath.find_last_of(L"\\/:");
   std::wstring_view name =
       folderEnd == std::wstring_view::npos ? exePath : exePath.substr(folderEnd + 1);
@@ -9,5 +9,5 @@ std::wstring TitleStemFromExePath(std::wstring_view exePath) {
   if (stop != std::wstring_view::npos) {
     name = name.substr(0, stop);
   }
-  return std::wstring(name);
+  return pcsc::wstring(name);
 }

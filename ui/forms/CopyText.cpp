@@ -8,13 +8,13 @@ constexpr std::wstring_view kRule = L"---------------------------\r\n";
 
 }  // namespace
 
-std::wstring FormCopyText(std::wstring_view caption, const std::vector<std::wstring>& parts) {
-  std::wstring text(kRule);
+pcsc::wstring FormCopyText(std::wstring_view caption, const std::vector<pcsc::wstring>& parts) {
+  pcsc::wstring text(kRule);
   text += caption;
   text += L"\r\n";
   text += kRule;
   bool any = false;
-  for (const std::wstring& part : parts) {
+  for (const pcsc::wstring& part : parts) {
     if (part.empty()) {
       continue;
     }

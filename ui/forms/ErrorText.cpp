@@ -1,8 +1,8 @@
 // The text of the framework's error box for an error's message.
 #include "ErrorText.h"
 
-std::wstring ErrorBoxText(std::wstring_view message) {
-  std::wstring text(message);
+pcsc::wstring ErrorBoxText(std::wstring_view message) {
+  pcsc::wstring text(message);
   if (!text.empty() && text.back() > L'.') {
     text += L'.';
   }

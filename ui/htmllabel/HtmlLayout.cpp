@@ -47,7 +47,7 @@ int Sum(int a, int b) {
 
 
 struct Piece {
-  std::string text;
+  pcsc::string text;
   int link = -1;
   int width = 0;
 };
@@ -233,7 +233,7 @@ LabelLayout LayOutHtml(std::string_view html, const TextMeasurer& measurer, cons
       }
     } else if (token.text == "a") {
       link = -1;
-      const std::string* href = token.closing ? nullptr : token.Attribute("href");
+      const pcsc::string* href = token.closing ? nullptr : token.Attribute("href");
       if (href != nullptr && !href->empty()) {
         link = static_cast<int>(layout.links.size());
         layout.links.push_back(*href);

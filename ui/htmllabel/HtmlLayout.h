@@ -2,9 +2,10 @@
 // all measuring goes through TextMeasurer, so the host tests use a fake and the label uses GDI.
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/String.h"
 
 // Widths and heights in pixels of 8-bit (code page 949) text in the label's one font.
 class TextMeasurer {
@@ -27,7 +28,7 @@ struct LayoutRect {
 struct TextRun {
   int x = 0;
   int y = 0;
-  std::string text;
+  pcsc::string text;
   int link = -1;
 };
 
@@ -45,7 +46,7 @@ struct LinkBox {
 struct LabelLayout {
   std::vector<TextRun> runs;
   std::vector<Bullet> bullets;
-  std::vector<std::string> links;  // each link's href, as the markup parser left it
+  std::vector<pcsc::string> links;  // each link's href, as the markup parser left it
   std::vector<LinkBox> linkBoxes;  // clipped to the label; boxes wholly outside are dropped
 };
 

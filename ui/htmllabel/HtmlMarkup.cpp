@@ -105,7 +105,7 @@ class TagReader {
 
 }  // namespace
 
-const std::string* MarkupToken::Attribute(std::string_view name) const {
+const pcsc::string* MarkupToken::Attribute(std::string_view name) const {
   for (const MarkupAttribute& attribute : attributes) {
     if (attribute.name == name) {
       return &attribute.value;
@@ -143,8 +143,8 @@ std::vector<MarkupToken> ParseMarkup(std::string_view html) {
   return tokens;
 }
 
-std::string LowerAsciiLetters(std::string_view text) {
-  std::string lowered(text);
+pcsc::string LowerAsciiLetters(std::string_view text) {
+  pcsc::string lowered(text);
   for (std::size_t i = 0; i < lowered.size(); ++i) {
     if (IsLeadByte(lowered[i])) {
       ++i;  // the second byte of the pair stays as it is, whatever it looks like

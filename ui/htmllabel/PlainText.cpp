@@ -28,13 +28,13 @@ class CollapsedText {
     }
   }
   bool Empty() const { return text_.empty(); }
-  std::string Take() {
+  pcsc::string Take() {
     spaceBefore_ = false;
-    return std::exchange(text_, std::string());
+    return std::exchange(text_, pcsc::string());
   }
 
  private:
-  std::string text_;
+  pcsc::string text_;
   bool spaceBefore_ = false;
 };
 
@@ -74,7 +74,7 @@ PlainText MarkupToPlainText(std::string_view html) {
       }
     } else if (token.text == "a") {
       endLink();
-      const std::string* href = token.closing ? nullptr : token.Attribute("href");
+      const pcsc::string* href = token.closing ? nullptr : token.Attribute("href");
       if (href != nullptr && !href->empty()) {
         plain.links.push_back(PlainLink{{}, *href});
         inLink = true;
@@ -97,8 +97,8 @@ PlainText MarkupToPlainText(std::string_view html) {
   return plain;
 }
 
-std::string JoinLines(const std::vector<std::string>& lines, std::string_view separator) {
-  std::string joined;
+pcsc::string JoinLines(const std::vector<pcsc::string>& lines, std::string_view separator) {
+  pcsc::string joined;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) {
       joined += separator;
@@ -108,9 +108,9 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view se
   return joined;
 }
 
-std::string CopyText(const PlainText& plain) {
-  std::vector<std::string> lines = plain.lines;
-  std::vector<std::string> addresses;
+pcsc::string CopyText(const PlainText& plain) {
+  std::vector<pcsc::string> lines = plain.lines;
+  std::vector<pcsc::string> addresses;
   for (const PlainLink& link : plain.links) {
     if (std::find(addresses.begin(), addresses.end(), link.href) == addresses.end()) {
       addresses.push_back(link.href);

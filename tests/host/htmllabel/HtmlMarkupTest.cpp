@@ -14,7 +14,7 @@ std::vector<std::string> Tokens(const std::string& html) {
   std::vector<std::string> lines;
   for (const MarkupToken& token : ParseMarkup(html)) {
     if (token.kind == MarkupToken::Kind::Text) {
-      lines.push_back("T\"" + token.text + "\"");
+      lines.push_back("T\"" + std::string(token.text) + "\"");
       continue;
     }
     std::string line = token.closing ? "</" : "<";

@@ -10,7 +10,7 @@ std::string Describe(const LayoutRect& rect) {
 
 std::string Describe(const TextRun& run) {
   return "at " + std::to_string(run.x) + "," + std::to_string(run.y) + " link " +
-         std::to_string(run.link) + " \"" + run.text + "\"";
+         std::to_string(run.link) + " \"" + std::string(run.text) + "\"";
 }
 
 std::vector<std::string> Describe(const std::vector<TextRun>& runs) {
@@ -45,5 +45,6 @@ void ExpectLayout(const LayoutCase& c, const TextMeasurer& measurer) {
   EXPECT_EQ(Describe(layout.runs), c.runs) << c.name << ": runs";
   EXPECT_EQ(Describe(layout.bullets), c.bullets) << c.name << ": bullets";
   EXPECT_EQ(Describe(layout.linkBoxes), c.linkBoxes) << c.name << ": link boxes";
-  EXPECT_EQ(layout.links, c.links) << c.name << ": links";
+  EXPECT_EQ(std::vector<std::string>(layout.links.begin(), layout.links.end()), c.links)
+      << c.name << ": links";
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DownloadHost.h"
+#include "core/String.h"
 #include "FixedWidthMeasurer.h"
 #include "status/StatusTexts.h"
 #include "ui/htmllabel/HtmlLayout.h"
@@ -15,17 +16,17 @@ namespace {
 
 struct Case {
   const char* name;
-  std::string html;
-  std::vector<std::string> lines;
-  std::vector<std::string> linkTexts;
-  std::vector<std::string> hrefs;
+  pcsc::string html;
+  std::vector<pcsc::string> lines;
+  std::vector<pcsc::string> linkTexts;
+  std::vector<pcsc::string> hrefs;
 };
 
 void ExpectPlain(const Case& c) {
   const PlainText plain = MarkupToPlainText(c.html);
   EXPECT_EQ(plain.lines, c.lines) << c.name << ": lines";
-  std::vector<std::string> texts;
-  std::vector<std::string> hrefs;
+  std::vector<pcsc::string> texts;
+  std::vector<pcsc::string> hrefs;
   for (const PlainLink& link : plain.links) {
     texts.push_back(link.text);
     hrefs.push_back(link.href);
@@ -83,8 +84,8 @@ TEST(MarkupToPlainText, Links) {
   }
 }
 
-std::string LowercaseHost() {
-  std::string host(kDownloadHost);
+pcsc::string LowercaseHost() {
+  pcsc::string host(kDownloadHost);
   for (char& c : host) {
     if (c >= 'A' && c <= 'Z') {
       c = static_cast<char>(c - 'A' + 'a');
@@ -94,22 +95,22 @@ std::string LowercaseHost() {
 }
 
 TEST(MarkupToPlainText, TheStatusTexts) {
-  const std::string linkText = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xB8\xB5\xC5\xA9";  // 다운로드 링크
+  const pcsc::string linkText = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xB8\xB5\xC5\xA9";  // 다운로드 링크
   // "PC보안 프로그램이 정상적으로 동작중입니다." / "VPN 접속을 통해 사내 프로그램 접근이 가능합니다."
-  const std::string running1 =
+  const pcsc::string running1 =
       "PC\xBA\xB8\xBE\xC8 \xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5\xC0\xCC "
       "\xC1\xA4\xBB\xF3\xC0\xFB\xC0\xB8\xB7\xCE \xB5\xBF\xC0\xDB\xC1\xDF\xC0\xD4\xB4\xCF\xB4\xD9.";
-  const std::string running2 =
+  const pcsc::string running2 =
       "VPN \xC1\xA2\xBC\xD3\xC0\xBB \xC5\xEB\xC7\xD8 \xBB\xE7\xB3\xBB "
       "\xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5 \xC1\xA2\xB1\xD9\xC0\xCC \xB0\xA1\xB4\xC9\xC7\xD5\xB4\xCF\xB4\xD9.";
   // "PC보안 프로그램이 설치되어 있지 않습니다." / "다음 웹사이트에서 다운로드 받기 바랍니다."
-  const std::string missing1 =
+  const pcsc::string missing1 =
       "PC\xBA\xB8\xBE\xC8 \xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5\xC0\xCC "
       "\xBC\xB3\xC4\xA1\xB5\xC7\xBE\xEE \xC0\xD6\xC1\xF6 \xBE\xCA\xBD\xC0\xB4\xCF\xB4\xD9.";
-  const std::string missing2 =
+  const pcsc::string missing2 =
       "\xB4\xD9\xC0\xBD \xC0\xA5\xBB\xE7\xC0\xCC\xC6\xAE\xBF\xA1\xBC\xAD "
       "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xB9\xDE\xB1\xE2 \xB9\xD9\xB6\xF8\xB4\xCF\xB4\xD9.";
-  const std::string host = LowercaseHost();
+  const pcsc::string host = LowercaseHost();
   const Case cases[] = {
       {"running", RunningText(), {running1, running2}, {}, {}},
       {"missing, 64-bit", MissingText(true), {missing1, "", missing2, linkText}, {linkText},
@@ -125,7 +126,7 @@ TEST(MarkupToPlainText, TheStatusTexts) {
 // Link i of the plain text must be link i of the layout: the label opens and locates a link
 // by that number. The layout may stop early when the label is full, never number differently.
 TEST(MarkupToPlainText, NumbersLinksAsTheLayoutDoes) {
-  const std::string markups[] = {
+  const pcsc::string markups[] = {
       "<a href=a>one</a> <a href=b>two</a> <a>none</a> <a href=\"\">empty</a> <a href=c>3</a>",
       "<a href=a>one <a href=b>two</a></a><a href=c></a>",
       "<li><a href=A>x</a></li><br><br><a href=B>y</a>",
@@ -134,7 +135,7 @@ TEST(MarkupToPlainText, NumbersLinksAsTheLayoutDoes) {
   };
   const FixedWidthMeasurer measurer(10, 10);
   for (const LayoutBox box : {LayoutBox{400, 400, 8}, LayoutBox{60, 20, 8}}) {
-    for (const std::string& html : markups) {
+    for (const pcsc::string& html : markups) {
       const LabelLayout layout = LayOutHtml(html, measurer, box);
       const PlainText plain = MarkupToPlainText(html);
       ASSERT_LE(layout.links.size(), plain.links.size()) << html;
@@ -151,8 +152,8 @@ TEST(MarkupToPlainText, NumbersLinksAsTheLayoutDoes) {
 TEST(CopyText, LinesThenEachAddressOnce) {
   struct CopyCase {
     const char* name;
-    std::string html;
-    std::string copied;
+    pcsc::string html;
+    pcsc::string copied;
   };
   const CopyCase cases[] = {
       {"no links", "ab<br><br>cd", "ab\r\n\r\ncd"},
@@ -169,8 +170,8 @@ TEST(CopyText, LinesThenEachAddressOnce) {
 
 TEST(JoinLines, PutsTheSeparatorBetweenOnly) {
   struct JoinCase {
-    std::vector<std::string> lines;
-    std::string joined;
+    std::vector<pcsc::string> lines;
+    pcsc::string joined;
   };
   const JoinCase cases[] = {
       {{}, ""},

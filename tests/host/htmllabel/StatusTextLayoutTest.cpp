@@ -25,7 +25,7 @@ std::string Between(std::string_view text, std::string_view from, std::string_vi
 }
 
 std::string RunLine(int x, int y, int link, const std::string& text) {
-  return Describe(TextRun{x, y, text, link});
+  return Describe(TextRun{x, y, pcsc::string(text), link});
 }
 
 std::string LowercaseHost() {
@@ -39,8 +39,8 @@ std::string LowercaseHost() {
 }
 
 TEST(StatusTextLayout, EachTextAsTheLabelShowsIt) {
-  const std::string running = RunningText();
-  const std::string missing = MissingText(true);
+  const std::string running(RunningText());
+  const std::string missing(MissingText(true));
   const std::string firstRunning = running.substr(0, running.find("<br>"));
   const std::string secondRunning = running.substr(running.find("<br>") + 4);
   const std::string sentence = missing.substr(0, missing.find("<br>"));
@@ -62,7 +62,7 @@ TEST(StatusTextLayout, EachTextAsTheLabelShowsIt) {
        {"(30,32)-(38,40)", "(30,50)-(38,58)"},
        {"(55,46)-(120,57) link 0"},
        {"http://" + LowercaseHost() + "/swdownload/sep_14.2_64bit.exe"}}},
-      {5, {"missing text, 32-bit", MissingText(false), kLabel,
+      {5, {"missing text, 32-bit", std::string(MissingText(false)), kLabel,
        {RunLine(5, 5, -1, sentence), RunLine(55, 28, -1, item), RunLine(55, 46, 0, linkText)},
        {"(30,32)-(38,40)", "(30,50)-(38,58)"},
        {"(55,46)-(120,57) link 0"},

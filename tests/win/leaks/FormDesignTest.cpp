@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/Error.h"
 #include "ui/forms/win/Application.h"
 #include "ui/forms/win/Form.h"
 #include "ui/forms/win/StdCtrls.h"
@@ -113,7 +113,7 @@ TEST_F(FormDesign, AParentMustBeAnEarlierWindowedControl) {
                  "TTestForm: the parent Marker of Child is not an earlier windowed control");
   }
   TForm other(application_, kDesign);
-  EXPECT_THROW(other.CreateControls(kParentLater), std::runtime_error);
+  EXPECT_THROW(other.CreateControls(kParentLater), pcsc::Error);
 }
 
 TEST_F(FormDesign, AWindowlessControlOnTheFormItselfPaintsAndGetsTheMouse) {

@@ -160,7 +160,7 @@ TEST_F(MainWindowUnderLoad, HoveringAndPaintingThousandsOfTimesLeavesTheObjectCo
   const PrintedGroupBox print(groupBox);
   const RECT link = LinkArea(*form);
   int presses = 0;
-  form->QzHtmlLabel22->OnLinkClicked = [&presses](TObject*, const std::string&, bool& handled) {
+  form->QzHtmlLabel22->OnLinkClicked = [&presses](TObject*, const pcsc::string&, bool& handled) {
     ++presses;
     handled = true;
   };

@@ -1,7 +1,7 @@
 // The application object and its message loop.
 #include "Application.h"
 
-#include <stdexcept>
+#include "core/Error.h"
 
 #include "ui/forms/AppTitle.h"
 #include "ui/forms/ErrorText.h"
@@ -15,8 +15,8 @@ constexpr wchar_t kApplicationClass[] = L"TApplication";
 // The exe's icon resource, which the taskbar entry shows.
 constexpr int kApplicationIconId = 1;
 
-std::wstring ExecutablePath() {
-  std::wstring path(MAX_PATH, L'\0');
+pcsc::wstring ExecutablePath() {
+  pcsc::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length < path.size()) {
@@ -40,7 +40,7 @@ bool IsMinimisedStart(int showCommand) {
          showCommand == SW_MINIMIZE || showCommand == SW_FORCEMINIMIZE;
 }
 
-std::wstring MessageOf(const std::exception_ptr& error) {
+pcsc::wstring MessageOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
@@ -83,7 +83,7 @@ void TApplication::Initialize() {
       WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, left, top, 0, 0,
       nullptr, nullptr, instance_, this);
   if (window == nullptr) {
-    throw std::runtime_error("TApplication: cannot create the application window");
+    throw pcsc::Error("TApplication: cannot create the application window");
   }
 }
 
@@ -121,7 +121,7 @@ void TApplication::ShowMainForm(int showCommand) {
 }
 
 void TApplication::ShowException(const std::exception_ptr& error) const {
-  const std::wstring text = ErrorBoxText(MessageOf(error));
+  const pcsc::wstring text = ErrorBoxText(MessageOf(error));
   MessageBoxW(Handle(), text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
 }
 

@@ -6,9 +6,9 @@
 
 #include <exception>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "core/String.h"
 #include "Form.h"
 #include "win32/ScopedWin.h"
 
@@ -41,7 +41,7 @@ class TApplication {
 
   HINSTANCE Instance() const { return instance_; }
   HWND Handle() const { return window_.get(); }
-  const std::wstring& Title() const { return title_; }
+  const pcsc::wstring& Title() const { return title_; }
   TForm* MainForm() const { return mainForm_; }
 
   // Called by a form whose window has gone; the main form's going ends the loop.
@@ -62,7 +62,7 @@ class TApplication {
   void ShowMainForm(int showCommand);
 
   HINSTANCE instance_;
-  std::wstring title_;
+  pcsc::wstring title_;
   ScopedWindow window_;
   // Forms go before the application window that owns theirs.
   std::vector<std::unique_ptr<TForm>> forms_;

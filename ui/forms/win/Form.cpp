@@ -2,9 +2,9 @@
 #include "Form.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string_view>
 
+#include "core/Error.h"
 #include "Application.h"
 #include "StdCtrls.h"
 #include "WindowClass.h"
@@ -42,7 +42,7 @@ FrameStyle FrameOf(TBorderStyle borderStyle) {
       return {WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
               WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE};
   }
-  throw std::logic_error("TForm: unknown border style");
+  throw pcsc::Error("TForm: unknown border style");
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ TForm::TForm(TApplication& application, const FormDesign& design)
       design.top, frame.right - frame.left, frame.bottom - frame.top, application_.Handle(),
       nullptr, application_.Instance(), static_cast<TWinControl*>(this));
   if (window == nullptr) {
-    throw std::runtime_error("TForm: cannot create the form's window");
+    throw pcsc::Error("TForm: cannot create the form's window");
   }
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 
@@ -100,7 +100,7 @@ void TForm::CreateControl(const ControlDesign& row) {
     const OwnedControl* owner = FindRow(row.parent);
     parent = owner == nullptr ? nullptr : owner->control->AsWinControl();
     if (parent == nullptr) {
-      DesignError(std::string("the parent ") + row.parent + " of " + row.name +
+      DesignError(pcsc::string("the parent ") + row.parent + " of " + row.name +
                   " is not an earlier windowed control");
     }
   }
@@ -148,20 +148,20 @@ const TForm::OwnedControl* TForm::FindRow(const char* name) const {
 TControl& TForm::FindComponent(const char* name, ControlMaker maker) const {
   const OwnedControl* component = FindRow(name);
   if (component == nullptr) {
-    DesignError(std::string("the design has no control ") + name);
+    DesignError(pcsc::string("the design has no control ") + name);
   }
   if (component->row->make != maker) {
-    DesignError(std::string("the control ") + name + " is not of the class the code expects");
+    DesignError(pcsc::string("the control ") + name + " is not of the class the code expects");
   }
   return *component->control;
 }
 
-void TForm::DesignError(const std::string& what) const {
-  std::string className;
+void TForm::DesignError(const pcsc::string& what) const {
+  pcsc::string className;
   for (const wchar_t c : className_) {
     className += c < 0x80 ? static_cast<char>(c) : '?';
   }
-  throw std::runtime_error(className + ": " + what);
+  throw pcsc::Error(className + ": " + what);
 }
 
 void TForm::Show(int showCommand) {

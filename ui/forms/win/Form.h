@@ -5,9 +5,9 @@
 #include <windows.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "core/String.h"
 #include "Controls.h"
 #include "FormDesign.h"
 #include "win32/ScopedWin.h"
@@ -60,14 +60,14 @@ class TForm : public TWinControl {
   TControl& FindComponent(const char* name, ControlMaker maker) const;
   const OwnedControl* FindRow(const char* name) const;
   const OwnedControl* FindRowOf(const TControl* control) const;
-  [[noreturn]] void DesignError(const std::string& what) const;
+  [[noreturn]] void DesignError(const pcsc::string& what) const;
   void OnActivate(bool active);
   void OnCommand(HWND control, int notification);
   TBitBtn* CancelButton() const;
   TBitBtn* FocusedButton() const;
 
   TApplication& application_;
-  std::wstring className_;
+  pcsc::wstring className_;
   // Fonts outlive the windows that use them: members go in reverse order.
   ScopedFont font_;
   int zeroHeight_ = kDesignZeroHeight;

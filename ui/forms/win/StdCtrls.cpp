@@ -2,10 +2,10 @@
 #include "StdCtrls.h"
 
 #include <algorithm>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
+#include "core/Error.h"
+#include "core/String.h"
 #include "WindowThunk.h"
 #include "ui/forms/CancelGlyph.h"
 
@@ -17,7 +17,7 @@ HWND CreateButtonWindow(const TWinControl& parent, const DesignRect& bounds,
                                       bounds.left, bounds.top, bounds.width, bounds.height,
                                       parent.Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
   if (window == nullptr) {
-    throw std::runtime_error(std::string(what) + ": cannot create its window");
+    throw pcsc::Error(pcsc::string(what) + ": cannot create its window");
   }
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return window;

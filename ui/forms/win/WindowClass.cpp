@@ -1,8 +1,8 @@
 // Registering the window layer's own window classes.
 #include "WindowClass.h"
 
-#include <stdexcept>
-#include <string>
+#include "core/Error.h"
+#include "core/String.h"
 
 void RegisterWindowClass(const WNDCLASSEXW& windowClass, const char* owner) {
   WNDCLASSEXW existing{};
@@ -11,9 +11,9 @@ void RegisterWindowClass(const WNDCLASSEXW& windowClass, const char* owner) {
     if (existing.lpfnWndProc == windowClass.lpfnWndProc) {
       return;
     }
-    throw std::runtime_error(std::string(owner) + ": its window class is taken by another");
+    throw pcsc::Error(pcsc::string(owner) + ": its window class is taken by another");
   }
   if (RegisterClassExW(&windowClass) == 0) {
-    throw std::runtime_error(std::string(owner) + ": cannot register its window class");
+    throw pcsc::Error(pcsc::string(owner) + ": cannot register its window class");
   }
 }

@@ -20,7 +20,7 @@ GdiMeasurer::GdiMeasurer(HDC dc, HFONT font) : dc_(dc), selected_(dc, font) {
 }
 
 int GdiMeasurer::TextWidth(std::string_view text) const {
-  const std::wstring wide = Widen(kMarkupCodePage, text);
+  const pcsc::wstring wide = Widen(kMarkupCodePage, text);
   SIZE size{};
   GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
   return size.cx;

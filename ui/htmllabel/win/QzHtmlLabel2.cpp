@@ -24,7 +24,7 @@ std::unique_ptr<TControl> TQzHtmlLabel2::Create(TWinControl& parent, const Contr
   return std::make_unique<TQzHtmlLabel2>(parent, bounds, form.pixelsPerInch);
 }
 
-void TQzHtmlLabel2::SetHtml(const std::string& html) {
+void TQzHtmlLabel2::SetHtml(const pcsc::string& html) {
   html_ = html;
   {
     const WindowDc screen(nullptr);
@@ -90,7 +90,7 @@ void TQzHtmlLabel2::MouseDown(TMouseButton button, int x, int y) {
 }
 
 void TQzHtmlLabel2::OpenLink(int link) {
-  const std::string href = layout_.links.at(static_cast<std::size_t>(link));
+  const pcsc::string href = layout_.links.at(static_cast<std::size_t>(link));
   bool handled = false;
   if (OnLinkClicked) {
     OnLinkClicked(this, href, handled);

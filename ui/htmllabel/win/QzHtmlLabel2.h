@@ -6,9 +6,9 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "core/String.h"
 #include "ui/forms/win/Controls.h"
 #include "ui/forms/win/FormDesign.h"
 #include "win32/ScopedWin.h"
@@ -16,7 +16,7 @@
 
 // A handler may set Handled to keep the label from opening the link itself.
 using TLinkClickedEvent =
-    std::function<void(TObject* Sender, const std::string& href, bool& Handled)>;
+    std::function<void(TObject* Sender, const pcsc::string& href, bool& Handled)>;
 
 class TQzHtmlLabel2 : public TGraphicControl {
  public:
@@ -28,8 +28,8 @@ class TQzHtmlLabel2 : public TGraphicControl {
                                           const DesignRect& bounds, const FormContext& form);
 
   // The 8-bit (code page 949) markup. Assigning it lays it out anew and repaints the label.
-  void SetHtml(const std::string& html);
-  const std::string& Html() const { return html_; }
+  void SetHtml(const pcsc::string& html);
+  const pcsc::string& Html() const { return html_; }
 
   TLinkClickedEvent OnLinkClicked;
 
@@ -46,9 +46,9 @@ class TQzHtmlLabel2 : public TGraphicControl {
   void SetHotLink(int link);
   void OpenLink(int link);
 
-  std::string html_;
+  pcsc::string html_;
   LabelLayout layout_;
-  std::vector<std::wstring> runTexts_;  // layout_.runs decoded for drawing
+  std::vector<pcsc::wstring> runTexts_;  // layout_.runs decoded for drawing
   int hotLink_ = -1;
   ScopedFont font_;
   ScopedFont linkFont_;
