@@ -77,7 +77,7 @@ BOOL FakeKernel32::ReadEntry(PROCESSENTRY32* entry) {
   }
   const std::string& field = processes_[cursor_];
   std::memcpy(entry->szExeFile, field.data(), field.size());
-  entry->th32ProcessID = static_cast<DWORD>(100 + cursor_);
+  entry->th32ProcessID = static_cast<DWORD>(cursor_) + 100;
   ++entriesRead;
   return TRUE;
 }

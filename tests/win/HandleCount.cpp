@@ -47,7 +47,7 @@ long HandlesInSystemTable() {
   // ULONG_PTR elements keep the table aligned for its pointer-sized fields.
   std::vector<ULONG_PTR> buffer(1 << 13);
   for (;;) {
-    const auto bytes = static_cast<ULONG>(buffer.size() * sizeof(ULONG_PTR));
+    const auto bytes = static_cast<ULONG>(buffer.size()) * static_cast<ULONG>(sizeof(ULONG_PTR));
     ULONG returned = 0;
     const LONG status = query(kSystemExtendedHandleInformation, buffer.data(), bytes, &returned);
     if (status == kStatusInfoLengthMismatch && buffer.size() < (1u << 24)) {

@@ -36,7 +36,7 @@ std::string FreshTempFolder() {
     Fail("GetTempPathA");
   }
   for (unsigned attempt = 0;; ++attempt) {
-    const std::string folder = std::string(temp) + "pcsc-helper-" +
+    std::string folder = std::string(temp) + "pcsc-helper-" +
                                std::to_string(::GetCurrentProcessId()) + "-" +
                                std::to_string(::GetTickCount()) + "-" + std::to_string(attempt);
     if (::CreateDirectoryA(folder.c_str(), nullptr)) {

@@ -77,6 +77,7 @@ TEST(ProcessExistsOnWine, LookalikesThatExtendTheNameAreNotTheAgent) {
   const std::vector<std::string> lookalikes = {"ccSvcHst.exe.bak", "xccSvcHst.exe",
                                                "ccSvcHst.exe2.exe"};
   std::vector<std::unique_ptr<HelperProcess>> helpers;
+  helpers.reserve(lookalikes.size());
   for (const std::string& name : lookalikes) {
     helpers.push_back(std::make_unique<HelperProcess>(name));
   }

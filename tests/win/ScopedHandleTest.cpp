@@ -82,7 +82,8 @@ TEST(ScopedHandle, MovingHandsTheHandleOverSoItIsClosedOnce) {
     ScopedHandle from(NewEvent());
     const HANDLE event = from.get();
     ScopedHandle to(std::move(from));
-    EXPECT_FALSE(from) << "moved-from";
+    // The moved-from state is what this case is about.
+    EXPECT_FALSE(from) << "moved-from";  // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(to.get(), event);
 
     ScopedHandle other(NewEvent());
