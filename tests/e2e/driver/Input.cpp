@@ -59,6 +59,13 @@ void MoveTo(POINT screen) {
 
 void LeftClick(POINT screen) { Press(screen, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }
 
+void LeftDown(POINT screen) {
+  MoveTo(screen);
+  Send({Mouse(screen, MOUSEEVENTF_LEFTDOWN)});
+}
+
+void LeftUp(POINT screen) { Send({Mouse(screen, MOUSEEVENTF_LEFTUP)}); }
+
 void RightClick(POINT screen) { Press(screen, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }
 
 // Two presses 90 ms apart at one spot, well inside the double-click time.

@@ -9,6 +9,9 @@ void MoveTo(POINT screen);
 void LeftClick(POINT screen);
 void LeftDoubleClick(POINT screen);
 void RightClick(POINT screen);
+// The two halves of a left click, for checking what each one does.
+void LeftDown(POINT screen);
+void LeftUp(POINT screen);
 // Holds the modifiers down, taps `key`, releases them in reverse order.
 void Chord(std::initializer_list<WORD> modifiers, WORD key);
 // Lets the program under test react before the next look at it.

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -42,9 +43,16 @@ void ForgetOpened(const std::wstring& folder) {
   }
 }
 
-std::vector<std::string> WaitForOpened(const std::wstring& folder, size_t count) {
-  WaitUntil([&] { return ReadOpened(folder).size() >= count; }, count == 0 ? 0 : 10000);
-  // The shell starts the handler asynchronously: give a second one time to show up.
-  Sleep(1500);
-  return ReadOpened(folder);
+std::vector<std::string> OpenedWatch::WaitFor(size_t count) {
+  const ULONGLONG start = GetTickCount64();
+  const size_t before = ReadOpened(folder_).size();
+  const bool reached = WaitUntil([&] { return ReadOpened(folder_).size() >= count; },
+                                 count <= before ? 0 : 15000);
+  // The shell starts the handler asynchronously, and under emulation slowly: an unwanted open
+  // may take as long to show up as the slowest wanted one did.
+  if (reached && count > before) {
+    slowest_ = std::max(slowest_, static_cast<unsigned long>(GetTickCount64() - start));
+  }
+  Sleep(slowest_);
+  return ReadOpened(folder_);
 }

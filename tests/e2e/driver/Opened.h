@@ -2,11 +2,22 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // One address per start of the handler, from the files in the recorder's folder.
 std::vector<std::string> ReadOpened(const std::wstring& folder);
 void ForgetOpened(const std::wstring& folder);
-// Waits until `count` addresses are recorded (or the time runs out), then a little longer
-// so that an extra, unwanted one would be seen too.
-std::vector<std::string> WaitForOpened(const std::wstring& folder, size_t count);
+
+// Waits for the addresses the handler records in one folder.
+class OpenedWatch {
+ public:
+  explicit OpenedWatch(std::wstring folder) : folder_(std::move(folder)) {}
+  // Waits until `count` addresses are recorded in all (or the time runs out), then as long
+  // again as the slowest open seen so far took, so that an extra, unwanted one shows up too.
+  std::vector<std::string> WaitFor(size_t count);
+
+ private:
+  std::wstring folder_;
+  unsigned long slowest_ = 1500;  // milliseconds
+};

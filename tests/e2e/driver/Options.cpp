@@ -33,6 +33,8 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
       options.closeBy = value;
     } else if (key == L"--bits") {
       options.bits = std::wcstol(value.c_str(), nullptr, 10);
+    } else if (key == L"--process-bits") {
+      options.processBits = std::wcstol(value.c_str(), nullptr, 10);
     } else if (key == L"--dpi") {
       options.dpi = std::wcstol(value.c_str(), nullptr, 10);
     } else if (key == L"--code-page") {

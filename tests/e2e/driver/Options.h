@@ -11,11 +11,12 @@ struct Options {
   std::wstring shotDir;       // where the screenshot of the scenario goes
   std::wstring name;          // the scenario's name in the tier, for the screenshot's file name
   std::wstring opened;        // the folder where the http handler records what it opened
-  std::wstring agent;         // an exe to run under the agent's name, for "agent"
+  std::wstring agent;         // an exe under the agent's name, for "agent" and "minimised"
   std::wstring saveLabel;     // write the label's pixels here ...
   std::wstring compareLabel;  // ... or compare them with those written before
   std::wstring closeBy;       // for "close": esc, enter, space, altf4, closebox
   int bits = 64;              // which installer the link must open
+  int processBits = 0;        // 32 or 64: what the program's process must be; 0 for either
   int dpi = 96;               // the density the prefix was set to
   int codePage = 0;           // the ANSI code page the run must have, 0 for any
 };

@@ -24,11 +24,31 @@ Process::Process(const std::wstring& exe, WORD showState) {
   threadId_ = info.dwThreadId;
 }
 
-Process::~Process() {
+Process::~Process() { End(); }
+
+bool Process::End() {
   if (Running()) {
     TerminateProcess(process_.get(), 99);
-    WaitForExit(5000);
   }
+  return WaitForExit(5000);
+}
+
+bool Process::WaitForIdle(DWORD milliseconds) const {
+  return WaitForInputIdle(process_.get(), milliseconds) == 0;
+}
+
+bool Process::UnderWow64() const {
+  BOOL wow64 = FALSE;
+  return IsWow64Process(process_.get(), &wow64) != FALSE && wow64 != FALSE;
+}
+
+std::wstring Process::ImagePath() const {
+  wchar_t path[MAX_PATH * 2] = {};
+  DWORD size = MAX_PATH * 2;
+  if (QueryFullProcessImageNameW(process_.get(), 0, path, &size) == FALSE) {
+    return {};
+  }
+  return std::wstring(path, size);
 }
 
 bool Process::Running() const { return !WaitForExit(0); }

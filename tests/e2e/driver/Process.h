@@ -22,6 +22,14 @@ class Process {
   // Waits for the process to end; true if it did within the time.
   bool WaitForExit(DWORD milliseconds) const;
   DWORD ExitCode() const;
+  // Waits until the program waits for input in its message loop; true if it did in time.
+  bool WaitForIdle(DWORD milliseconds) const;
+  // Whether the process runs under WOW64: a 32-bit program on 64-bit Windows.
+  bool UnderWow64() const;
+  // The file the process was started from, as the system names it.
+  std::wstring ImagePath() const;
+  // Ends the process if it still runs; true once it has ended.
+  bool End();
 
  private:
   ScopedHandle process_;

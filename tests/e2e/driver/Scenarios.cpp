@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -52,20 +51,11 @@ std::string Num(long value) { return std::to_string(value); }
 
 std::string Quoted(const std::wstring& text) { return "\"" + Utf8(text) + "\""; }
 
-// Within a pixel where the design was scaled, since rounding may go either way; exact at 96.
-bool Near(long seen, long expected, const Session& session) {
-  const long slack = session.ZeroHeight() == kDesignZeroHeight ? 0 : 1;
-  return std::labs(seen - expected) <= slack;
-}
-
+// Exact to the pixel at every density: the rule leaves no room for rounding either way.
 void ExpectPlace(const Session& s, const char* what, const RECT& seen, const Box& designed) {
-  const RECT expected{s.Scaled(designed.x), s.Scaled(designed.y),
-                      s.Scaled(designed.x + designed.width),
-                      s.Scaled(designed.y + designed.height)};
-  const bool ok = Near(seen.left, expected.left, s) && Near(seen.top, expected.top, s) &&
-                  Near(seen.right - seen.left, expected.right - expected.left, s) &&
-                  Near(seen.bottom - seen.top, expected.bottom - expected.top, s);
-  s.Check().Expect(ok, std::string(what) + " at " + Describe(expected), Describe(seen));
+  const RECT expected = s.Expected(designed);
+  s.Check().Expect(EqualRect(&seen, &expected) != FALSE,
+                   std::string(what) + " at " + Describe(expected), Describe(seen));
 }
 
 void ExpectEnvironment(const Session& s) {
@@ -81,7 +71,8 @@ void ExpectEnvironment(const Session& s) {
     c.Expect(GetACP() == static_cast<UINT>(o.codePage),
              "the system's ANSI code page is " + Num(o.codePage), Num(static_cast<long>(GetACP())));
   }
-  c.Note("\"0\" in the window font is " + Num(s.ZeroHeight()) + " px high here");
+  c.Note("the window font is " + Num(WindowFontHeight(dpi)) + " px high here, and \"0\" in it " +
+         Num(s.ZeroHeight()) + " px");
 }
 
 // Everything about the window that does not depend on what the status check said.
@@ -106,12 +97,7 @@ void ExpectDesign(const Session& s) {
   GetWindowRect(form, &frame);
   c.Expect(frame.left == kFormPosition.x && frame.top == kFormPosition.y,
            "the form is at 154,100 on the screen", Num(frame.left) + "," + Num(frame.top));
-  const RECT client = ClientRect(form);
-  c.Expect(Near(client.right, s.Scaled(kClientWidth), s) &&
-               Near(client.bottom, s.Scaled(kClientHeight), s),
-           "the client area is " + Num(s.Scaled(kClientWidth)) + "x" +
-               Num(s.Scaled(kClientHeight)),
-           Num(client.right) + "x" + Num(client.bottom));
+  ExpectPlace(s, "the client area", ClientRect(form), kClient);
 
   const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
   const LONG_PTR exStyle = GetWindowLongPtrW(form, GWL_EXSTYLE);
@@ -216,6 +202,51 @@ std::string Named(HCURSOR cursor) {
   return text;
 }
 
+// Checks that `count` addresses are recorded in all, each the installer's, and says which.
+std::vector<std::string> ExpectOpened(const Session& s, OpenedWatch& watch, const std::string& what, size_t count) {
+  const std::string expected = ExpectedAddress(s.Settings().bits);
+  const auto lines = watch.WaitFor(count);
+  std::string seen;
+  for (const auto& line : lines) {
+    seen += "[" + line + "] ";
+  }
+  const bool allExpected =
+      std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return l == expected; });
+  s.Check().Expect(lines.size() == count && allExpected,
+                   what + ": " + Num(static_cast<long>(count)) + " time(s) " + expected + " in all",
+                   seen.empty() ? "nothing" : seen);
+  return lines;
+}
+
+// Which menu the form's thread is in, if any: the Alt key alone makes a window enter its menu.
+DWORD MenuMode(HWND form) {
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
+  return gui.flags & (GUI_INMENUMODE | GUI_SYSTEMMENUMODE | GUI_POPUPMENUMODE);
+}
+
+// Alt held around a left click on the link. Windows may take the Alt release that follows for a
+// press of Alt alone and put the form into its (system) menu; a user then presses Esc once to
+// leave it. Either way the form must be back at rest, running and shown, afterwards.
+void ExpectAltClickOpens(Session& s, OpenedWatch& watch, POINT link, size_t total) {
+  Checks& c = s.Check();
+  c.Expect(s.Activate(), "the form is in front before the click with Alt held");
+  LeftClickHolding(VK_MENU, link);
+  ExpectOpened(s, watch, "a left click with Alt held opens it once more", total);
+  if (MenuMode(s.Form()) != 0) {
+    // The form is brought to the front first, as a user's click on its caption would, so that
+    // the Esc reaches it whatever the handler's start did to the activation.
+    c.Note("releasing Alt put the form into its menu; Esc leaves it");
+    s.Activate();
+    Chord({}, VK_ESCAPE);
+    WaitUntil([&] { return MenuMode(s.Form()) == 0; }, 3000);
+  }
+  c.Expect(MenuMode(s.Form()) == 0, "after the click with Alt the form is in no menu");
+  c.Expect(s.Program().Running() && IsWindowVisible(s.Form()) && !IsIconic(s.Form()),
+           "after the click with Alt the form is still shown");
+}
+
 void ScenarioLayout(Session& s) {
   if (!Launch(s, SW_SHOWNORMAL)) {
     return;
@@ -285,32 +316,57 @@ void ScenarioLink(Session& s) {
   c.Expect(Pointer() == overText, "off the link the pointer is the default one again",
            Named(Pointer()) + ", default " + Named(overText));
 
-  const std::string expected = ExpectedAddress(s.Settings().bits);
+  OpenedWatch watch(opened);
   auto expectOpened = [&](const std::string& what, size_t count) {
-    const auto lines = WaitForOpened(opened, count);
-    std::string seen;
-    for (const auto& line : lines) {
-      seen += "[" + line + "] ";
-    }
-    const bool allExpected =
-        std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return l == expected; });
-    c.Expect(lines.size() == count && allExpected,
-             what + ": " + Num(static_cast<long>(count)) + " time(s) " + expected + " in all",
-             seen.empty() ? "nothing" : seen);
+    ExpectOpened(s, watch, what, count);
   };
-
   RightClick(link);
   expectOpened("a right click opens nothing", 0);
-  LeftClick(link);
-  expectOpened("a left click opens the address once", 1);
+  // The label acts on the button's press, so the release must add nothing.
+  LeftDown(link);
+  const auto first = ExpectOpened(s, watch, "the left button's press alone opens the address once", 1);
+  if (!first.empty()) {
+    c.Note("opened " + first.front());
+  }
+  LeftUp(link);
+  expectOpened("its release opens nothing more", 1);
   LeftDoubleClick(link);
   expectOpened("a double click opens it twice more", 3);
   LeftClickHolding(VK_CONTROL, link);
   expectOpened("a left click with Ctrl held opens it once more", 4);
   LeftClickHolding(VK_SHIFT, link);
   expectOpened("a left click with Shift held opens it once more", 5);
+  ExpectAltClickOpens(s, watch, link, 6);
 
   c.Expect(s.Program().Running(), "the program still runs after the clicks");
+  s.Activate();
+  Chord({}, VK_ESCAPE);
+  s.ExpectEnds("Esc");
+}
+
+// The twin's short run: the window as designed, the link found and opening its address once.
+void ScenarioSmoke(Session& s) {
+  Checks& c = s.Check();
+  ForgetOpened(s.Settings().opened);
+  if (!Launch(s, SW_SHOWNORMAL)) {
+    return;
+  }
+  ExpectEnvironment(s);
+  ExpectDesign(s);
+  ExpectStatusText(s, Text::kMissing);
+  s.SaveScreenshot();
+  POINT link{};
+  if (!c.Expect(Screenshot::Take().Centre(LinkColumn(s.LabelOnScreen()), IsBlue, link),
+                "the link is found by its blue")) {
+    return;
+  }
+  c.Expect(s.Activate(), "the form can be brought to the front");
+  OpenedWatch watch(s.Settings().opened);
+  LeftClick(link);
+  const auto first = ExpectOpened(s, watch, "a left click opens the address once", 1);
+  if (!first.empty()) {
+    c.Note("opened " + first.front());
+  }
   s.Activate();
   Chord({}, VK_ESCAPE);
   s.ExpectEnds("Esc");
@@ -327,10 +383,10 @@ void ScenarioKeysIgnored(Session& s) {
     WORD modifier;
     WORD key;
   };
-  const Case cases[] = {{"Shift+Esc", VK_SHIFT, VK_ESCAPE},
-                        {"Ctrl+Esc", VK_CONTROL, VK_ESCAPE},
-                        {"Alt+Esc", VK_MENU, VK_ESCAPE},
-                        {"Tab", 0, VK_TAB}};
+  // Esc and Enter close the form only with no modifier held.
+  const Case cases[] = {{"Shift+Esc", VK_SHIFT, VK_ESCAPE},   {"Ctrl+Esc", VK_CONTROL, VK_ESCAPE},
+                        {"Alt+Esc", VK_MENU, VK_ESCAPE},      {"Shift+Enter", VK_SHIFT, VK_RETURN},
+                        {"Ctrl+Enter", VK_CONTROL, VK_RETURN}, {"Tab", 0, VK_TAB}};
   for (const Case& each : cases) {
     c.Expect(s.Activate(), std::string("the form is in front before ") + each.name);
     if (each.modifier != 0) {
@@ -445,8 +501,12 @@ void ScenarioMaximised(Session& s) {
   s.ExpectEnds("Esc");
 }
 
+// Started minimised, the program shows its form, and checks the status, only when the user
+// restores it from the taskbar. With --agent the agent starts in between, after the program has
+// settled in its message loop: the running text then proves the check came with the restore.
 void ScenarioMinimised(Session& s) {
   Checks& c = s.Check();
+  const std::wstring& agentExe = s.Settings().agent;
   if (!s.Start(SW_SHOWMINNOACTIVE)) {
     return;
   }
@@ -468,14 +528,31 @@ void ScenarioMinimised(Session& s) {
   c.Expect(frontPid != pid, "the program did not take the activation");
   s.SaveScreenshot(L"-minimised");
 
-  // What the taskbar does when the user clicks the entry.
+  std::unique_ptr<Process> agent;
+  if (!agentExe.empty()) {
+    c.Expect(s.Program().WaitForIdle(15000), "the minimised program waits in its message loop");
+    try {
+      agent = std::make_unique<Process>(agentExe, SW_HIDE);
+    } catch (const std::exception& error) {
+      c.Fail(std::string("the stand-in agent starts: ") + error.what());
+      return;
+    }
+    Settle(500);
+    c.Expect(agent->Running(), "the stand-in agent runs, started after the program");
+  }
+
+  // What the taskbar does when the user clicks the entry: the application window is the one
+  // with the entry (the form is owned by it).
   PostMessageW(app, WM_SYSCOMMAND, SC_RESTORE, 0);
-  if (!s.FindWindows(5000)) {
+  if (!s.FindWindows(10000)) {
     return;
   }
   c.Expect(!IsIconic(s.Form()) && !IsIconic(app), "after restoring nothing is minimised");
-  ExpectStatusText(s, Text::kMissing);
+  ExpectStatusText(s, agent ? Text::kRunning : Text::kMissing);
   s.SaveScreenshot();
+  if (agent) {
+    c.Expect(agent->End(), "the stand-in agent is ended");
+  }
   s.Activate();
   Chord({}, VK_ESCAPE);
   s.ExpectEnds("Esc");
@@ -564,6 +641,7 @@ bool RunScenario(const Options& options, Checks& checks) {
       {"keys-ignored", ScenarioKeysIgnored}, {"close", ScenarioClose},
       {"agent", ScenarioAgent},       {"maximised", ScenarioMaximised},
       {"minimised", ScenarioMinimised}, {"error-box", ScenarioErrorBox},
+      {"smoke", ScenarioSmoke},
   };
   const auto found = scenarios.find(options.scenario);
   if (found == scenarios.end()) {

@@ -11,9 +11,10 @@
 int MeasureZeroHeight() {
   const WindowDc screen(nullptr);
   const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
-  const ScopedFont font(CreateFontW(-MulDiv(16, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                    DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma"));
+  const ScopedFont font(CreateFontW(WindowFontHeight(dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                    kWindowFontName));
   const SelectedObject selected(screen.get(), font.get());
   SIZE size{};
   GetTextExtentPoint32W(screen.get(), L"0", 1, &size);
@@ -32,7 +33,20 @@ bool Session::Start(WORD showState) {
     checks_.Fail(error.what());
     return false;
   }
+  // The log must say which file ran: the tier runs the shipped exe and the twin side by side.
+  checks_.Note("started " + Utf8(options_.program) + " as " + Utf8(process_->ImagePath()));
+  const bool wow64 = process_->UnderWow64();
+  if (options_.processBits == 32) {
+    checks_.Expect(wow64, "the program runs as a 32-bit process under WOW64");
+  } else if (options_.processBits == 64) {
+    checks_.Expect(!wow64, "the program runs as a 64-bit process");
+  }
   return true;
+}
+
+RECT Session::Expected(const Box& designed) const {
+  const Box box = ScaledBox(designed, zeroHeight_);
+  return {box.x, box.y, box.x + box.width, box.y + box.height};
 }
 
 bool Session::FindWindows(DWORD milliseconds) {
@@ -57,9 +71,9 @@ bool Session::FindWindows(DWORD milliseconds) {
 }
 
 RECT Session::LabelOnScreen() const {
-  const POINT origin = ScreenPoint(groupBox_, {Scaled(kLabel.x), Scaled(kLabel.y)});
-  return {origin.x, origin.y, origin.x + Scaled(kLabel.x + kLabel.width) - Scaled(kLabel.x),
-          origin.y + Scaled(kLabel.y + kLabel.height) - Scaled(kLabel.y)};
+  RECT label = Expected(kLabel);
+  MapWindowPoints(groupBox_, nullptr, reinterpret_cast<POINT*>(&label), 2);
+  return label;
 }
 
 LabelReading Session::WaitForLabel(bool expectInk, DWORD milliseconds) const {

@@ -17,7 +17,8 @@ class Session {
  public:
   Session(const Options& options, Checks& checks);
 
-  // Starts the program with that show state; false if it could not be started.
+  // Starts the program with that show state, and checks what kind of process it became;
+  // false if it could not be started.
   bool Start(WORD showState);
   // Waits for the application window and a visible form, and finds the two controls.
   bool FindWindows(DWORD milliseconds = 15000);
@@ -28,8 +29,8 @@ class Session {
   HWND GroupBox() const { return groupBox_; }
   HWND Button() const { return button_; }
 
-  // The design's pixels on this screen: scaled by the height of "0" over 19.
-  int Scaled(int designed) const { return MulDiv(designed, zeroHeight_, kDesignZeroHeight); }
+  // Where a designed box must be on this screen, by the height of "0" in the window font.
+  RECT Expected(const Box& designed) const;
   int ZeroHeight() const { return zeroHeight_; }
   RECT LabelOnScreen() const;
 

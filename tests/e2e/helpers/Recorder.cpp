@@ -1,11 +1,15 @@
 // Stands in for the web browser: writes down the address it was asked to open.
 // Registered as the prefix's http handler: "recorder.exe" "<folder>" "%1". Each start writes
 // a file of its own in the folder, so two starts at once (a double click) cannot collide.
+// A windows program, not a console one: started from the program under test, a console program
+// gets a console window of its own, which takes the activation and, where it opens over the
+// form, the next click meant for the link.
 #include <windows.h>
 
 #include <string>
 
-int main() {
+int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
+                   int /*showCommand*/) {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (argv == nullptr || argc != 3) {
