@@ -9,3 +9,9 @@ if(NOT PCSC_MINGW_NATIVE)
   set(CMAKE_C_COMPILER ${PCSC_MINGW_TRIPLE}-gcc-win32)
   set(CMAKE_CXX_COMPILER ${PCSC_MINGW_TRIPLE}-g++-win32)
 endif()
+
+# Size, for the shipped exe alone: the whole program optimised as one at link time, so that
+# what it never calls is never written (nor the unwind tables that would keep it), and input
+# sections nothing refers to dropped. The bytes stay the same from build to build.
+set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--gc-sections")

@@ -6,8 +6,9 @@ Usage: make_icon.py OUTPUT.ico
 Only the standard library: the shape is worked out per pixel from a few plain geometric rules,
 sampled 4 x 4 times per pixel for smooth edges. The output depends on nothing but this file
 (no clock, no fonts, no random numbers), so the committed icon can be checked against it.
-Small sizes are stored as 32-bit bitmaps, which every part of Windows reads; the large ones as
-PNG, which Windows reads since Vista and which keeps the 256-pixel picture small.
+Every size is stored as PNG, which Windows reads at any size since Vista (the product needs
+Windows 7): the same straight RGBA pixels a 32-bit bitmap holds, in about a fifth of the bytes,
+which keeps the exe small.
 """
 import math
 import struct
@@ -15,7 +16,7 @@ import sys
 import zlib
 
 SIZES = (16, 24, 32, 48, 256)
-PNG_FROM = 48  # sizes from here up are stored as PNG
+PNG_FROM = 16  # sizes from here up are stored as PNG: all of them
 SUPERSAMPLE = 4
 
 BORDER = (0x1B, 0x3F, 0x73)

@@ -26,7 +26,7 @@ KIB = 1024
 BUILDS = {
     "win32": {"machine": pe.MACHINE_I386, "magic": pe.MAGIC_PE32,
               "dll_flags": pe.DLL_DYNAMIC_BASE | pe.DLL_NX_COMPAT | pe.DLL_TERMINAL_SERVER_AWARE,
-              "target_size": 128 * KIB, "max_size": 256 * KIB},
+              "target_size": 104 * KIB, "max_size": 128 * KIB},
     "win64": {"machine": pe.MACHINE_AMD64, "magic": pe.MAGIC_PE32_PLUS,
               "dll_flags": pe.DLL_DYNAMIC_BASE | pe.DLL_NX_COMPAT | pe.DLL_TERMINAL_SERVER_AWARE
               | pe.DLL_HIGH_ENTROPY_VA,
@@ -256,9 +256,9 @@ def main():
         print(f"{name}: {path}: {len(data)} bytes ({len(data) / KIB:.1f} KiB)"
               + (f", target {target // KIB} KiB" if target else "")
               + (f", limit {limit // KIB} KiB" if limit else ""))
-        # The target is out of reach while the program uses the standard library's strings and
-        # exceptions, whose prebuilt code comes whole (tests/static/map_sizes.py shows where):
-        # it is reported, and the limit catches growth beyond today's size.
+        # The limit fails the build; the smaller target is what to aim at, and is reported.
+        # tests/static/map_sizes.py shows where the bytes go, check_link_map.py that the
+        # runtime's prebuilt strings and exception classes stay out.
         if target and len(data) > target:
             print(f"NOTE {name}: {len(data) - target} bytes over the {target // KIB} KiB target")
         if limit:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The static tier: the shipped exe as a file (headers, imports, manifest, version block, icon,
-# size and where its bytes go), the icon's script, the signing round trip, the reproducible
+# size, where its bytes go and that the runtime's prebuilt strings stay out), the icon's script, the signing round trip, the reproducible
 # build, clang-tidy and the configure-time check of DOWNLOAD_HOST. Runs every check, then exits non-zero if any failed.
 #
 #   tests/static/run.sh [WIN32_DIR [WIN64_DIR [HOST_DIR [REPRO_DIR]]]]
@@ -48,6 +48,8 @@ sizes() {  # where the bytes of each exe go, from the link map written beside it
 step "exe files" python3 "$here/check_exe.py" \
   "win32=$win32/PcSecurityCheck.exe" "win64=$win64/PcSecurityCheck.exe"
 step "where the bytes go" sizes
+step "no prebuilt runtime strings or exceptions linked" python3 "$here/check_link_map.py" \
+  "$win32/PcSecurityCheck.exe.map" "$win64/PcSecurityCheck.exe.map"
 step "icon matches its script" python3 "$here/check_icon.py"
 step "signing round trip" bash "$here/sign_roundtrip.sh" "$win32/PcSecurityCheck.exe"
 step "reproducible build" bash "$here/reproducible_build.sh" "$repro"
