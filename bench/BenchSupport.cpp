@@ -70,8 +70,12 @@ void ResultFile::Row(const std::string& measure, const std::string& unit, double
                      double floor, double target) {
   if (file_ != nullptr) {
     const double ratio = floor > 0.0 ? program / floor : 0.0;
-    std::fprintf(file_, "%s\t%s\t%.1f\t%.1f\t%.3f\t<= %.2f\n", measure.c_str(), unit.c_str(),
-                 program, floor, ratio, target);
+    char goal[32] = "-";
+    if (target > 0.0) {
+      std::snprintf(goal, sizeof(goal), "<= %.2f", target);
+    }
+    std::fprintf(file_, "%s\t%s\t%.1f\t%.1f\t%.3f\t%s\n", measure.c_str(), unit.c_str(),
+                 program, floor, ratio, goal);
     std::fflush(file_);
   }
 }

@@ -19,8 +19,9 @@ std::vector<std::wstring> Arguments();
 std::string Utf8(const std::wstring& text);
 
 // The rows of the table, tab-separated and UTF-8, appended to a file that ./bench.sh prints:
-//   measure, unit, program, floor, ratio, target
-// A row without a floor has "-" in the last three columns.
+//   measure, unit, figure, floor, ratio, target
+// A row without a floor has "-" in the last three columns; one without a target (0), "-" in
+// the last.
 class ResultFile {
  public:
   explicit ResultFile(const std::wstring& path);

@@ -34,7 +34,7 @@ class LabelHost : public TWinControl {
     RegisterClassExW(&windowClass);
     window_.reset(CreateWindowExW(0, kHostClassName, L"", WS_POPUP, 0, 0, 321, 108, nullptr,
                                   nullptr, instance, nullptr));
-    SetHandle(window_.get());
+    AttachWindow(window_.get());
   }
 
  private:
@@ -81,7 +81,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     results.Error("cannot create the label's host window");
     return 1;
   }
-  TQzHtmlLabel2 label(&host, bounds, pixelsPerInch);
+  TQzHtmlLabel2 label(host, bounds, pixelsPerInch);
   const ScopedFont font = MakeLabelFont(pixelsPerInch, false);
 
   const ScopedMemoryDc memory(CreateCompatibleDC(screen.get()));

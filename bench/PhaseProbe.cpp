@@ -1,6 +1,7 @@
 // The program's own start-up, cut into phases: the same entry as the program's, with a clock
-// read between the steps and a message hook that notes when the form is shown and painted.
-// A profiling build only; it closes its window once the label has been painted.
+// read between the steps, the show handler and the status probes wrapped to time them, and a
+// message hook that notes when the form is shown and painted. A profiling build only; it closes
+// its window once the label has been painted.
 //
 // Usage: bench_phases <phases.txt>
 #include <windows.h>
@@ -10,6 +11,8 @@
 #include "BenchSupport.h"
 #include "PhaseClock.h"
 #include "status/StatusCheck.h"
+#include "status/win/ProcessLookup.h"
+#include "status/win/WindowsEdition.h"
 #include "ui/Unit1.h"
 #include "ui/forms/win/Application.h"
 
@@ -25,10 +28,24 @@ struct Probe {
   bool closePosted = false;
   HHOOK sentHook = nullptr;
   HHOOK retrievedHook = nullptr;
+  HHOOK creationHook = nullptr;
+  int windowsCreated = 0;
 };
 Probe* gProbe = nullptr;
 
 void Note(const char* phase) { gProbe->clock.Note(phase); }
+
+// The program's first windows, in the order it makes them: the application's, the form, the
+// group box, the button.
+LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam) {
+  static const char* const kWindows[] = {
+      "application window about to be created", "form window about to be created",
+      "group box window about to be created", "button window about to be created"};
+  if (code == HCBT_CREATEWND && gProbe->windowsCreated < 4) {
+    Note(kWindows[gProbe->windowsCreated++]);
+  }
+  return CallNextHookEx(gProbe->creationHook, code, wParam, lParam);
+}
 
 void NotePaintOfGroupBox(UINT message) {
   if (message == WM_PAINT && !gProbe->groupBoxPaintSeen) {
@@ -44,7 +61,7 @@ LRESULT CALLBACK SentHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && message->hwnd == gProbe->form) {
     if (message->message == WM_SHOWWINDOW && !gProbe->formShowSeen) {
       gProbe->formShowSeen = true;
-      Note("FormShow done, form being shown");
+      Note("ShowWindow: form being shown");
     }
   }
   // UpdateWindow paints the children at once, through sent messages.
@@ -69,13 +86,40 @@ LRESULT CALLBACK RetrievedHook(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(gProbe->retrievedHook, code, wParam, lParam);
 }
 
+// Noted while the start-up lasts; the warm check after it only adds its total.
+bool TimedProcessExists(std::string_view name) {
+  if (!gProbe->closePosted) {
+    Note("FormShow: status check starts");
+  }
+  const bool exists = ProcessExists(name);
+  if (!gProbe->closePosted) {
+    Note("ProcessExists (the process list walked)");
+  }
+  return exists;
+}
+
+bool TimedIsWindows64() {
+  const bool windows64 = IsWindows64();
+  if (!gProbe->closePosted) {
+    Note("IsWindows64");
+  }
+  return windows64;
+}
+
 }  // namespace
+
+// This exe's probes: the system's own, each timed.
+const StatusProbes& ProgramProbes() {
+  static constexpr StatusProbes kTimed{&TimedProcessExists, &TimedIsWindows64};
+  return kTimed;
+}
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*showCommand*/) {
   Probe probe;
   gProbe = &probe;
   Note("WinMain entered (DLLs loaded, C++ runtime up)");
+  probe.creationHook = SetWindowsHookExW(WH_CBT, &CreationHook, nullptr, GetCurrentThreadId());
   {
     TApplication Application(instance);
     Application.Initialize();
@@ -85,12 +129,20 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     Note("Application.CreateForm (form and controls created)");
     probe.form = Form1->Handle();
     probe.groupBox = Form1->GroupBox1->Handle();
+    // FormShow runs inside Run, just before the form is shown.
+    const TNotifyEvent formShow = Form1->OnShow;
+    Form1->OnShow = [&formShow](TObject* sender) {
+      Note("Application.Run up to FormShow");
+      formShow(sender);
+      Note("FormShow done (status text laid out in the label)");
+    };
     const DWORD thread = GetCurrentThreadId();
     probe.sentHook = SetWindowsHookExW(WH_CALLWNDPROC, &SentHook, nullptr, thread);
     probe.retrievedHook = SetWindowsHookExW(WH_GETMESSAGE, &RetrievedHook, nullptr, thread);
     Application.Run();
     UnhookWindowsHookEx(probe.sentHook);
     UnhookWindowsHookEx(probe.retrievedHook);
+    UnhookWindowsHookEx(probe.creationHook);
   }
   // The status check once more, warm, for its own share.
   const double checkStart = NowMicroseconds();

@@ -1,12 +1,17 @@
-// Start-up time and peak working set of the program against the floor, an empty window of the
-// same frame: each is started in turn from here, in the same desktop, and timed from process
-// creation until its window is on the screen as it finally looks (for the program: with the
-// status text painted in its label).
+// Start-up time and peak working set of the program against floors, programs that show the
+// same window with less or nothing of the program's work: each is started in turn from here, in
+// the same desktop, and timed from process creation until its window is on the screen as it
+// finally looks (for the program and the fair floor: with the status text painted in the label).
 //
-// Usage: bench_startup <results.tsv> <runs> <samples.tsv | -> <kind>=<exe> <kind>=<exe>
-// A kind is "program" (the form, timed until its label shows the status text) or "floor" (the
-// empty window); the second is the one the first is held against. The samples file gets every
-// run's figures, for looking into the spread.
+// Usage: bench_startup <results.tsv> <runs> <samples.tsv | -> <name>=<exe>...
+// The names say what each is and how to tell it is shown:
+//   program, program-before  the form (class TForm1), timed until its label shows the status
+//                            text; "program-before" is an older build of it, for comparison
+//   fair                     the fair floor (FairFloor.cpp), timed until its text shows
+//   bare, comctl6, shell32   the empty window and the one-ingredient floors (FloorWindow.cpp)
+// "program", "fair" and "bare" must be there. The samples file gets every run's figures, for
+// looking into the spread. Once each has settled, the modules it has loaded are listed in a
+// note, shell32 first: the program loads it at the first click on a link, not at start-up.
 
 #include <windows.h>
 #include <psapi.h>
@@ -26,6 +31,7 @@
 namespace {
 
 constexpr wchar_t kFloorClassName[] = L"PcscBenchFloor";
+constexpr wchar_t kFairFloorClassName[] = L"PcscBenchFairFloor";
 // Where the label sits in the form's client area, at the design's scale: the group box's place
 // plus the label's place inside it.
 constexpr RECT kDesignLabelInClient{8 + 8, 5 + 32, 8 + 8 + 297, 5 + 32 + 57};
@@ -36,7 +42,7 @@ constexpr double kShownShare = 0.98;
 constexpr double kPaintedInkShare = 0.95;
 
 struct Subject {
-  const char* name;
+  std::string name;
   std::wstring exe;
   const wchar_t* className;
   const wchar_t* caption;
@@ -49,6 +55,7 @@ struct SettledLook {
   ScreenPixels picture;
   RECT labelInWindow{};
   int labelInk = 0;
+  std::vector<std::string> modules;  // loaded once settled, file names in small letters
 };
 
 struct Sample {
@@ -121,6 +128,29 @@ RECT LabelInWindow(HWND window, const RECT& windowRect) {
               dx + scaled(kDesignLabelInClient.right), dy + scaled(kDesignLabelInClient.bottom)};
 }
 
+// The file names of the modules the process has loaded, in small letters.
+std::vector<std::string> LoadedModules(HANDLE process) {
+  std::vector<HMODULE> modules(512);
+  DWORD bytes = 0;
+  if (!EnumProcessModulesEx(process, modules.data(),
+                            static_cast<DWORD>(modules.size() * sizeof(HMODULE)), &bytes,
+                            LIST_MODULES_ALL)) {
+    return {};
+  }
+  modules.resize(std::min<std::size_t>(modules.size(), bytes / sizeof(HMODULE)));
+  std::vector<std::string> names;
+  for (const HMODULE module : modules) {
+    wchar_t name[MAX_PATH];
+    const DWORD length = GetModuleBaseNameW(process, module, name, MAX_PATH);
+    if (length > 0) {
+      CharLowerBuffW(name, length);
+      names.push_back(Utf8(std::wstring(name, length)));
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::uint32_t LabelBackground() { return ScreenColour(GetSysColor(COLOR_BTNFACE)); }
 
 // Waits until the screen where the window was no longer shows it, so that the next run starts
@@ -139,14 +169,14 @@ void WaitUntilGone(const SettledLook& look) {
 std::optional<SettledLook> Settle(const Subject& subject, ResultFile& results) {
   Started started;
   if (!started.Start(subject.exe)) {
-    results.Error(std::string("cannot start the ") + subject.name);
+    results.Error("cannot start the " + subject.name);
     return std::nullopt;
   }
   const double start = NowMicroseconds();
   HWND window = nullptr;
   while ((window = VisibleWindow(subject)) == nullptr) {
     if (NowMicroseconds() - start > kWindowTimeoutMs * 1e3) {
-      results.Error(std::string("no window of the ") + subject.name + " appeared");
+      results.Error("no window of the " + subject.name + " appeared");
       return std::nullopt;
     }
     Sleep(10);
@@ -159,10 +189,11 @@ std::optional<SettledLook> Settle(const Subject& subject, ResultFile& results) {
     look.labelInWindow = LabelInWindow(window, look.windowRect);
     look.labelInk = InkPixels(look.picture, look.labelInWindow, LabelBackground());
     if (look.labelInk < 50) {
-      results.Error(std::string("the ") + subject.name + "'s label shows no text");
+      results.Error("the " + subject.name + "'s label shows no text");
       return std::nullopt;
     }
   }
+  look.modules = LoadedModules(started.Process());
   started.End();
   WaitUntilGone(look);
   return look;
@@ -182,7 +213,7 @@ std::optional<Sample> Measure(const Subject& subject, const SettledLook& look,
   Started started;
   const double start = NowMicroseconds();
   if (!started.Start(subject.exe)) {
-    results.Error(std::string("cannot start the ") + subject.name);
+    results.Error("cannot start the " + subject.name);
     return std::nullopt;
   }
   Sample sample;
@@ -190,7 +221,7 @@ std::optional<Sample> Measure(const Subject& subject, const SettledLook& look,
   for (;;) {
     const double now = NowMicroseconds();
     if (now - start > kWindowTimeoutMs * 1e3) {
-      results.Error(std::string("the ") + subject.name + "'s window never settled");
+      results.Error("the " + subject.name + "'s window never settled");
       return std::nullopt;
     }
     if (!visible && VisibleWindow(subject) != nullptr) {
@@ -206,7 +237,7 @@ std::optional<Sample> Measure(const Subject& subject, const SettledLook& look,
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof(counters);
   if (!GetProcessMemoryInfo(started.Process(), &counters, sizeof(counters))) {
-    results.Error(std::string("no memory counters for the ") + subject.name);
+    results.Error("no memory counters for the " + subject.name);
     return std::nullopt;
   }
   sample.peakWorkingSetKiB = static_cast<double>(counters.PeakWorkingSetSize) / 1024.0;
@@ -234,15 +265,40 @@ std::optional<Subject> ParseSubject(const std::wstring& argument) {
   if (equals == std::wstring::npos) {
     return std::nullopt;
   }
-  const std::wstring kind = argument.substr(0, equals);
+  const std::string name = Utf8(argument.substr(0, equals));
   const std::wstring exe = argument.substr(equals + 1);
-  if (kind == L"program") {
-    return Subject{"program", exe, kForm1Design.className, kForm1Design.caption, true};
+  if (name == "program" || name == "program-before") {
+    return Subject{name, exe, kForm1Design.className, kForm1Design.caption, true};
   }
-  if (kind == L"floor") {
-    return Subject{"floor", exe, kFloorClassName, kForm1Design.caption, false};
+  if (name == "fair") {
+    return Subject{name, exe, kFairFloorClassName, kForm1Design.caption, true};
+  }
+  if (name == "bare" || name == "comctl6" || name == "shell32") {
+    return Subject{name, exe, kFloorClassName, kForm1Design.caption, false};
   }
   return std::nullopt;
+}
+
+// What each subject is called in the table.
+std::string Title(const std::string& name) {
+  if (name == "program" || name == "program-before") {
+    return name == "program" ? "program" : "program before";
+  }
+  return name == "fair" ? "fair floor" : name == "bare" ? "bare floor" : name + " floor";
+}
+
+struct Figures {
+  std::vector<double> visible;
+  std::vector<double> shown;
+  std::vector<double> peak;
+};
+
+std::string Joined(const std::vector<std::string>& names, const char* separator) {
+  std::string joined;
+  for (const std::string& name : names) {
+    joined += (joined.empty() ? "" : separator) + name;
+  }
+  return joined;
 }
 
 }  // namespace
@@ -250,60 +306,103 @@ std::optional<Subject> ParseSubject(const std::wstring& argument) {
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*showCommand*/) {
   const std::vector<std::wstring> arguments = Arguments();
-  if (arguments.size() != 5) {
+  if (arguments.size() < 6) {
     return 2;
   }
   ResultFile results(arguments[0]);
   const int runs = _wtoi(arguments[1].c_str());
   ResultFile samplesFile(arguments[2] == L"-" ? std::wstring(L"NUL") : arguments[2]);
-  std::optional<Subject> parsed[2] = {ParseSubject(arguments[3]), ParseSubject(arguments[4])};
-  if (!results.IsOpen() || runs < 1 || !parsed[0] || !parsed[1]) {
+  std::vector<Subject> subjects;
+  for (std::size_t i = 3; i < arguments.size(); ++i) {
+    const std::optional<Subject> subject = ParseSubject(arguments[i]);
+    if (!subject) {
+      return 2;
+    }
+    subjects.push_back(*subject);
+  }
+  const auto indexOf = [&subjects](const char* name) {
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+      if (subjects[i].name == name) {
+        return static_cast<int>(i);
+      }
+    }
+    return -1;
+  };
+  const int program = indexOf("program");
+  const int fair = indexOf("fair");
+  const int bare = indexOf("bare");
+  if (!results.IsOpen() || runs < 1 || program < 0 || fair < 0 || bare < 0) {
     return 2;
   }
-  const Subject subjects[2] = {*parsed[0], *parsed[1]};
 
-  // The settling runs also bring every DLL of both into the file cache before timing starts.
-  std::optional<SettledLook> looks[2];
-  for (int i = 0; i < 2; ++i) {
-    looks[i] = Settle(subjects[i], results);
-    if (!looks[i]) {
+  // The settling runs also bring every DLL of each into the file cache before timing starts.
+  std::vector<SettledLook> looks;
+  for (const Subject& subject : subjects) {
+    std::optional<SettledLook> look = Settle(subject, results);
+    if (!look) {
       return 1;
     }
+    looks.push_back(std::move(*look));
   }
 
-  std::vector<Sample> samples[2];
+  std::vector<Figures> figures(subjects.size());
   for (int run = 0; run < runs; ++run) {
-    for (int i = 0; i < 2; ++i) {
-      const std::optional<Sample> sample = Measure(subjects[i], *looks[i], results);
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+      const std::optional<Sample> sample = Measure(subjects[i], looks[i], results);
       if (!sample) {
         return 1;
       }
-      samples[i].push_back(*sample);
-      samplesFile.Note(std::string(subjects[i].name) + " run " + std::to_string(run + 1) +
-                       ": visible " + std::to_string(sample->visibleMs) + " ms, painted " +
+      figures[i].visible.push_back(sample->visibleMs);
+      figures[i].shown.push_back(sample->shownMs);
+      figures[i].peak.push_back(sample->peakWorkingSetKiB);
+      samplesFile.Note(subjects[i].name + " run " + std::to_string(run + 1) + ": visible " +
+                       std::to_string(sample->visibleMs) + " ms, painted " +
                        std::to_string(sample->shownMs) + " ms, peak working set " +
                        std::to_string(static_cast<long>(sample->peakWorkingSetKiB)) + " KiB");
     }
   }
 
-  std::vector<double> visible[2];
-  std::vector<double> shown[2];
-  std::vector<double> peak[2];
-  for (int i = 0; i < 2; ++i) {
-    for (const Sample& sample : samples[i]) {
-      visible[i].push_back(sample.visibleMs);
-      shown[i].push_back(sample.shownMs);
-      peak[i].push_back(sample.peakWorkingSetKiB);
+  const auto of = [&figures](int i) -> const Figures& {
+    return figures[static_cast<std::size_t>(i)];
+  };
+  const auto shown = [&of](int i) { return Median(of(i).shown); };
+  const auto peak = [&of](int i) { return Median(of(i).peak); };
+  const std::string startup = "start-up to window painted";
+  const std::string memory = "peak working set";
+  // The program against the least program that shows its window, and against an empty one.
+  results.Row(startup + ", program / fair floor", "ms", shown(program), shown(fair), 1.05);
+  results.Row(memory + ", program / fair floor", "KiB", peak(program), peak(fair), 1.05);
+  results.Row(startup + ", program / bare floor", "ms", shown(program), shown(bare), 0);
+  results.Row(memory + ", program / bare floor", "KiB", peak(program), peak(bare), 0);
+  // What each ingredient costs on its own, above the empty window.
+  for (std::size_t i = 0; i < subjects.size(); ++i) {
+    const int index = static_cast<int>(i);
+    if (index == program || index == bare) {
+      continue;
     }
+    const int against = subjects[i].name == "program-before" ? program : bare;
+    const std::string title =
+        Title(subjects[i].name) + " / " + Title(subjects[static_cast<std::size_t>(against)].name);
+    results.Row(startup + ", " + title, "ms", shown(index), shown(against), 0);
+    results.Row(memory + ", " + title, "KiB", peak(index), peak(against), 0);
   }
-  results.Row("start-up to window painted (program: with its status text)", "ms",
-              Median(shown[0]), Median(shown[1]), 1.05);
-  results.Row("peak working set", "KiB", Median(peak[0]), Median(peak[1]), 1.10);
+
   // The quickest run of each is the one least disturbed by whatever else the machine did.
-  results.Note("start-up, " + std::to_string(runs) + " alternating runs each: " +
-               subjects[0].name + " " + Spread(shown[0]) + " ms, " + subjects[1].name + " " +
-               Spread(shown[1]) + " ms (ratio of the quickest runs " +
-               Fixed(Lowest(shown[0]) / Lowest(shown[1])) + "); window visible after (median) " +
-               Fixed(Median(visible[0])) + " ms and " + Fixed(Median(visible[1])) + " ms");
+  std::string spread = "start-up, " + std::to_string(runs) +
+                       " alternating runs each, quickest..slowest (window visible after, median):";
+  for (std::size_t i = 0; i < subjects.size(); ++i) {
+    spread += " " + Title(subjects[i].name) + " " + Spread(figures[i].shown) + " ms (" +
+              Fixed(Median(figures[i].visible)) + " ms);";
+  }
+  results.Note(spread);
+  results.Note("ratio of the quickest runs, program / fair floor " +
+               Fixed(Lowest(of(program).shown) / Lowest(of(fair).shown)));
+  for (std::size_t i = 0; i < subjects.size(); ++i) {
+    const std::vector<std::string>& modules = looks[i].modules;
+    const bool shell32 = std::find(modules.begin(), modules.end(), "shell32.dll") != modules.end();
+    results.Note(Title(subjects[i].name) + " once painted: shell32 " +
+                 (shell32 ? "loaded" : "not loaded") + ", " + std::to_string(modules.size()) +
+                 " modules: " + Joined(modules, " "));
+  }
   return 0;
 }

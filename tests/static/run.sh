@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The static tier: the shipped exe as a file (headers, imports, manifest, version block, icon,
-# size, where its bytes go and that the runtime's prebuilt strings stay out), the icon's script, the signing round trip, the reproducible
-# build, clang-tidy and the configure-time check of DOWNLOAD_HOST. Runs every check, then exits non-zero if any failed.
+# size, where its bytes go, and that the runtime's prebuilt strings and exceptions stay out),
+# the icon's script, the signing round trip, the reproducible build, clang-tidy and the
+# configure-time check of DOWNLOAD_HOST. Runs every check, then exits non-zero if any failed.
 #
 #   tests/static/run.sh [WIN32_DIR [WIN64_DIR [HOST_DIR [REPRO_DIR]]]]
 #
