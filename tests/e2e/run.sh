@@ -17,7 +17,7 @@
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-# shellcheck source=../../tools/lib.sh
+# shellcheck source=SCRIPTDIR/../../tools/lib.sh
 source "$root/tools/lib.sh"
 pcsc_wine_env
 out=$root/build/e2e
@@ -33,21 +33,22 @@ declare -A exe=(
   [twin]=${E2E_TWIN:-$root/build/win64/PcSecurityCheck.exe}
 )
 declare -A bits=([product]=32 [missing32]=32 [editionfails]=32 [twin]=64)
-missing=0
+absent=0
 for key in product missing32 editionfails twin; do
   exe[$key]=$(realpath -m "${exe[$key]}")
-  [[ -f ${exe[$key]} ]] || { echo "e2e: missing $key exe ${exe[$key]}" >&2; missing=1; }
+  [[ -f ${exe[$key]} ]] || { echo "e2e: missing $key exe ${exe[$key]}" >&2; absent=1; }
 done
 for helper in e2e_driver e2e_recorder e2e_idle; do
-  [[ -f $harness/$helper.exe ]] || { echo "e2e: missing $harness/$helper.exe" >&2; missing=1; }
+  [[ -f $harness/$helper.exe ]] || { echo "e2e: missing $harness/$helper.exe" >&2; absent=1; }
 done
-if ((missing)); then
+if ((absent)); then
   echo "e2e: build the presets first: cmake --build --preset win32, win32-tests and win64" >&2
   exit 2
 fi
 for tool in Xvfb "$pcsc_wine64" "$pcsc_wineserver"; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool not found (apt-get install wine64 xvfb)" >&2; exit 2; }
 done
+echo "e2e: the shipped exe ${exe[product]}, its variants in $variants, the twin ${exe[twin]}"
 # The screenshots are BMPs from the driver; ImageMagick turns them into PNGs where it is.
 convert=$(command -v convert-im6.q16 || command -v /usr/bin/convert || true)
 
