@@ -214,10 +214,15 @@ class LineBuilder {
 }  // namespace
 
 LabelLayout LayOutHtml(std::string_view html, const TextMeasurer& measurer, const LayoutBox& box) {
+  return LayOutTokens(ParseMarkup(html), measurer, box);
+}
+
+LabelLayout LayOutTokens(const std::vector<MarkupToken>& tokens, const TextMeasurer& measurer,
+                         const LayoutBox& box) {
   LabelLayout layout;
   LineBuilder lines(measurer, box, layout);
   int link = -1;
-  for (const MarkupToken& token : ParseMarkup(html)) {
+  for (const MarkupToken& token : tokens) {
     if (lines.PastBottom()) {
       break;
     }

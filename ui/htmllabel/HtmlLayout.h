@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "HtmlMarkup.h"
+
 #include "core/String.h"
 
 // Widths and heights in pixels of 8-bit (code page 949) text in the label's one font.
@@ -57,6 +59,9 @@ struct LayoutBox {
 };
 
 LabelLayout LayOutHtml(std::string_view html, const TextMeasurer& measurer, const LayoutBox& box);
+// The same for markup parsed already, for a caller that reads the tokens for more than layout.
+LabelLayout LayOutTokens(const std::vector<MarkupToken>& tokens, const TextMeasurer& measurer,
+                         const LayoutBox& box);
 
 // The index of the link under (x, y), or -1.
 int LinkAt(const LabelLayout& layout, int x, int y);

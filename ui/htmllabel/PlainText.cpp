@@ -3,7 +3,6 @@
 // copies read line for line as the label shows them, wrapping aside.
 #include "PlainText.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -40,7 +39,9 @@ class CollapsedText {
 
 }  // namespace
 
-PlainText MarkupToPlainText(std::string_view html) {
+PlainText MarkupToPlainText(std::string_view html) { return TokensToPlainText(ParseMarkup(html)); }
+
+PlainText TokensToPlainText(const std::vector<MarkupToken>& tokens) {
   PlainText plain;
   CollapsedText line;
   CollapsedText linkText;
@@ -58,7 +59,7 @@ PlainText MarkupToPlainText(std::string_view html) {
       linkText.Add(" ");
     }
   };
-  for (const MarkupToken& token : ParseMarkup(html)) {
+  for (const MarkupToken& token : tokens) {
     if (token.kind == MarkupToken::Kind::Text) {
       line.Add(token.text);
       if (inLink) {
@@ -76,7 +77,8 @@ PlainText MarkupToPlainText(std::string_view html) {
       endLink();
       const pcsc::string* href = token.closing ? nullptr : token.Attribute("href");
       if (href != nullptr && !href->empty()) {
-        plain.links.push_back(PlainLink{{}, *href});
+        plain.links.emplace_back();
+        plain.links.back().href = *href;
         inLink = true;
       }
     }
@@ -109,13 +111,20 @@ pcsc::string JoinLines(const std::vector<pcsc::string>& lines, std::string_view 
 }
 
 pcsc::string CopyText(const PlainText& plain) {
-  std::vector<pcsc::string> lines = plain.lines;
-  std::vector<pcsc::string> addresses;
-  for (const PlainLink& link : plain.links) {
-    if (std::find(addresses.begin(), addresses.end(), link.href) == addresses.end()) {
-      addresses.push_back(link.href);
+  pcsc::string text = JoinLines(plain.lines, "\r\n");
+  for (std::size_t i = 0; i < plain.links.size(); ++i) {
+    const pcsc::string& href = plain.links[i].href;
+    bool before = false;
+    for (std::size_t j = 0; j < i && !before; ++j) {
+      before = plain.links[j].href == href;
     }
+    if (before) {
+      continue;
+    }
+    if (!text.empty()) {
+      text += "\r\n";
+    }
+    text += href;
   }
-  lines.insert(lines.end(), addresses.begin(), addresses.end());
-  return JoinLines(lines, "\r\n");
+  return text;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/String.h"
+#include "HtmlMarkup.h"
 
 struct PlainLink {
   pcsc::string text;  // what the label shows for the link, blanks collapsed
@@ -22,6 +23,8 @@ struct PlainText {
 };
 
 PlainText MarkupToPlainText(std::string_view html);
+// The same for markup parsed already.
+PlainText TokensToPlainText(const std::vector<MarkupToken>& tokens);
 
 // The lines with the separator between them, none after the last.
 pcsc::string JoinLines(const std::vector<pcsc::string>& lines, std::string_view separator);

@@ -1,11 +1,12 @@
-// What every window of the layer does alike: painting itself and its windowless children, and
-// handing those children the mouse.
+// What every window of the layer does alike: painting itself and its windowless children,
+// handing those children the mouse, and showing their parts to screen readers.
 #include "Controls.h"
 
 #include <windowsx.h>
 
 #include <utility>
 
+#include "Accessible.h"
 #include "win32/ScopedWin.h"
 
 TGraphicControl::TGraphicControl(TWinControl& parent, const DesignRect& bounds)
@@ -16,6 +17,65 @@ TGraphicControl::TGraphicControl(TWinControl& parent, const DesignRect& bounds)
 void TGraphicControl::Invalidate() const {
   const RECT rect = BoundsRect();
   InvalidateRect(Parent()->Handle(), &rect, FALSE);
+}
+
+void TGraphicControl::NotifyAccessible(DWORD event, std::size_t index) const {
+  const HWND window = Parent()->Handle();
+  if (window != nullptr) {
+    NotifyWinEvent(event, window, OBJID_CLIENT, Parent()->AccessibleChildId(*this, index));
+  }
+}
+
+TWinControl::TWinControl(TWinControl* parent, const DesignRect& bounds)
+    : TControl(parent, bounds) {}
+
+// Out of line, where WindowAccessibility is complete.
+TWinControl::~TWinControl() = default;
+
+void TWinControl::DetachWindow() {
+  accessibility_.reset();
+  handle_ = nullptr;
+}
+
+std::vector<TAccessiblePart> TWinControl::WindowlessParts() const {
+  std::vector<TAccessiblePart> parts;
+  for (const TGraphicControl* child : graphicChildren_) {
+    for (TAccessiblePart& part : child->AccessibleParts()) {
+      // An empty rectangle stays empty wherever it goes.
+      part.bounds.left += child->Bounds().left;
+      part.bounds.right += child->Bounds().left;
+      part.bounds.top += child->Bounds().top;
+      part.bounds.bottom += child->Bounds().top;
+      parts.push_back(std::move(part));
+    }
+  }
+  return parts;
+}
+
+void TWinControl::DoWindowlessAction(std::size_t index) {
+  for (TGraphicControl* child : graphicChildren_) {
+    const std::size_t count = child->AccessibleParts().size();
+    if (index < count) {
+      child->DoAccessibleAction(index);
+      return;
+    }
+    index -= count;
+  }
+}
+
+LONG TWinControl::AccessibleChildId(const TGraphicControl& child, std::size_t index) const {
+  if (index == TGraphicControl::kWholeWindow) {
+    return CHILDID_SELF;
+  }
+  // The parts come first among the object's children, numbered from 1 (Accessible.cpp).
+  std::size_t id = 1;
+  for (const TGraphicControl* other : graphicChildren_) {
+    if (other == &child) {
+      return static_cast<LONG>(id + index);
+    }
+    id += other->AccessibleParts().size();
+  }
+  return CHILDID_SELF;
 }
 
 void TWinControl::HandleException(const std::exception_ptr& error) const {
@@ -45,6 +105,19 @@ LRESULT TWinControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PRINTCLIENT:
       PaintContent(reinterpret_cast<HDC>(wParam));
       return 0;
+    case WM_GETOBJECT:
+      // The object id comes as a DWORD, whatever the width of lParam. Only windows with
+      // windowless children have more to show than the system's own object does.
+      if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
+          !graphicChildren_.empty()) {
+        if (!accessibility_) {
+          accessibility_ = std::make_unique<WindowAccessibility>(*this);
+        }
+        if (const LRESULT answer = accessibility_->Answer(wParam)) {
+          return answer;
+        }
+      }
+      break;
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(wParam) == handle_ && LOWORD(lParam) == HTCLIENT &&
           RouteSetCursor()) {

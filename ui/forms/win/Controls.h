@@ -4,11 +4,16 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "core/String.h"
 #include "ui/forms/Scaling.h"
+
+class WindowAccessibility;
 
 class TObject {
  public:
@@ -24,6 +29,19 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 class TWinControl;
 
+// One part of a windowless control as screen readers see it: a child without an object of its
+// own in the client object of the window the control sits in (Accessible.h).
+struct TAccessiblePart {
+  long role = 0;   // an Active Accessibility role, ROLE_SYSTEM_...
+  long state = 0;  // STATE_SYSTEM_... flags
+  pcsc::wstring name;
+  pcsc::wstring value;                    // empty: the part has none
+  RECT bounds{};                          // empty when the part is not shown
+  const wchar_t* defaultAction = nullptr;  // null: the part has none
+
+  bool Shown() const { return bounds.left < bounds.right && bounds.top < bounds.bottom; }
+};
+
 class TControl : public TObject {
  public:
   // bounds are in the parent's client coordinates, already scaled.
@@ -37,6 +55,10 @@ class TControl : public TObject {
 
   // The control as a window that others can be placed in, or null for a windowless one.
   virtual TWinControl* AsWinControl() { return nullptr; }
+
+  // What the control adds when the user copies its form (Ctrl+C), lines ending in CR LF; empty
+  // for a control that has nothing to say there.
+  virtual pcsc::wstring CopyText() const { return {}; }
 
  private:
   TWinControl* parent_;
@@ -59,16 +81,30 @@ class TGraphicControl : public TControl {
 
   // Asks the parent to repaint this control's rectangle.
   void Invalidate() const;
+
+  // The parts screen readers are shown, in reading order, with bounds in the control's own
+  // coordinates. None by default.
+  virtual std::vector<TAccessiblePart> AccessibleParts() const { return {}; }
+  // Does the default action of part `index`, as the user's click on it would.
+  virtual void DoAccessibleAction(std::size_t /*index*/) {}
+
+  // Tells screen readers of a change (EVENT_OBJECT_NAMECHANGE, say) to part `index`, or with
+  // kWholeWindow to the parts as a whole (EVENT_OBJECT_REORDER when they came or went).
+  static constexpr std::size_t kWholeWindow = static_cast<std::size_t>(-1);
+
+ protected:
+  void NotifyAccessible(DWORD event, std::size_t index) const;
 };
 
 // A control that is a window. It owns no C++ objects: the form owns every control.
 //
 // Its messages come through WindowThunk: HandleMessage answers what every window of the layer
-// answers alike (painting, and the mouse for the windowless children), and hands the rest to
-// DefaultHandler, the window class's own procedure.
+// answers alike (painting, the mouse for the windowless children, and screen readers' questions
+// about them), and hands the rest to DefaultHandler, the window class's own procedure.
 class TWinControl : public TControl {
  public:
-  TWinControl(TWinControl* parent, const DesignRect& bounds) : TControl(parent, bounds) {}
+  TWinControl(TWinControl* parent, const DesignRect& bounds);
+  ~TWinControl() override;
 
   TWinControl* AsWinControl() override { return this; }
   HWND Handle() const { return handle_; }
@@ -82,6 +118,12 @@ class TWinControl : public TControl {
   // Reports an error that escaped an event handler; the form forwards it to the application.
   virtual void HandleException(const std::exception_ptr& error) const;
 
+  // The parts of the windowless children, in child order, with bounds in the window's client
+  // coordinates: the children that screen readers find in the window's client object.
+  std::vector<TAccessiblePart> WindowlessParts() const;
+  // Does the default action of part `index` of WindowlessParts().
+  void DoWindowlessAction(std::size_t index);
+
   // What the window draws: its own face, then the windowless children that meet the clip
   // region. WM_PAINT and WM_PRINTCLIENT both come here, so a capture shows what the screen does.
   void PaintContent(HDC dc);
@@ -94,7 +136,8 @@ class TWinControl : public TControl {
   // For WindowThunk: the window arrives with WM_NCCREATE (or when a system window is
   // subclassed) and goes with WM_NCDESTROY.
   virtual void AttachWindow(HWND window) { handle_ = window; }
-  virtual void DetachWindow() { handle_ = nullptr; }
+  // The window's accessible object, if a client asked for it, goes with the window.
+  virtual void DetachWindow();
 
  protected:
   // The window class's own handling of a message.
@@ -110,11 +153,16 @@ class TWinControl : public TControl {
   void PaintGraphicChildren(HDC dc) const;
   bool RouteSetCursor();
   TGraphicControl* GraphicChildAt(int x, int y) const;
+  // The child id in the client object of part `index` of `child`, or CHILDID_SELF.
+  LONG AccessibleChildId(const TGraphicControl& child, std::size_t index) const;
+  friend class TGraphicControl;
 
   HWND handle_ = nullptr;
   std::vector<TGraphicControl*> graphicChildren_;
   TGraphicControl* underMouse_ = nullptr;
   bool trackingLeave_ = false;
+  // Made at the first WM_GETOBJECT that finds parts to show.
+  std::unique_ptr<WindowAccessibility> accessibility_;
 };
 
 // Runs an event handler. What it throws is reported by `owner` and goes no further: never out

@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "core/Error.h"
+#include "ui/forms/CopyText.h"
 #include "Application.h"
 #include "StdCtrls.h"
 #include "WindowClass.h"
 #include "WindowThunk.h"
+#include "win32/Clipboard.h"
 #include "win32/Font.h"
 
 namespace {
@@ -28,6 +30,10 @@ int HeightOfZero(HFONT font) {
 
 bool NoShiftCtrlAlt() {
   return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
+}
+
+bool CtrlOnly() {
+  return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
 }
 
 struct FrameStyle {
@@ -208,6 +214,11 @@ bool TForm::PreTranslateMessage(const MSG& message) {
       (message.hwnd != Handle() && IsChild(Handle(), message.hwnd) == FALSE)) {
     return false;
   }
+  if (message.wParam == 'C' && CtrlOnly()) {
+    // As in the system's message boxes: the window's words for the help desk, nothing pressed.
+    CopyToClipboard();
+    return true;
+  }
   if (!NoShiftCtrlAlt()) {
     return false;
   }
@@ -222,6 +233,19 @@ bool TForm::PreTranslateMessage(const MSG& message) {
   }
   RunHandler(*this, [target] { target->Click(); });
   return true;
+}
+
+void TForm::CopyToClipboard() const {
+  pcsc::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
+  const int copied = GetWindowTextW(Handle(), caption.data(), static_cast<int>(caption.size()));
+  std::vector<pcsc::wstring> parts;
+  for (const OwnedControl& component : components_) {
+    parts.push_back(component.control->CopyText());
+  }
+  // Nothing to do if another program holds the clipboard: the user can press Ctrl+C again.
+  PutUnicodeText(Handle(),
+                 FormCopyText(std::wstring_view(caption.data(), static_cast<std::size_t>(copied)),
+                              parts));
 }
 
 void TForm::OnActivate(bool active) {

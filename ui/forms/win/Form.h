@@ -1,5 +1,6 @@
 // A top-level form made from its stored design: the frame of its border style, the scaling
-// rule, the show event, the keys a dialog answers, and ownership of its controls.
+// rule, the show event, the keys a dialog answers (Ctrl+C copying its text among them), and
+// ownership of its controls.
 #pragma once
 
 #include <windows.h>
@@ -42,7 +43,8 @@ class TForm : public TWinControl {
   void Close();
   bool Visible() const;
 
-  // Esc, Enter and the like, looked at before the message is dispatched. True when taken.
+  // Esc, Enter, Ctrl+C and the like, looked at before the message is dispatched. True when
+  // taken.
   bool PreTranslateMessage(const MSG& message);
 
   void HandleException(const std::exception_ptr& error) const override;
@@ -61,6 +63,8 @@ class TForm : public TWinControl {
   const OwnedControl* FindRow(const char* name) const;
   const OwnedControl* FindRowOf(const TControl* control) const;
   [[noreturn]] void DesignError(const pcsc::string& what) const;
+  // The caption and what the controls add, as text on the clipboard (Ctrl+C).
+  void CopyToClipboard() const;
   void OnActivate(bool active);
   void OnCommand(HWND control, int notification);
   TBitBtn* CancelButton() const;

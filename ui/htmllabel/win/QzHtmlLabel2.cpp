@@ -1,5 +1,10 @@
-// TQzHtmlLabel2: measuring with GDI, painting and hit-testing the same layout.
+// TQzHtmlLabel2: measuring with GDI, painting and hit-testing the same layout; its plain text
+// for screen readers and the clipboard.
 #include "QzHtmlLabel2.h"
+
+#include <oleacc.h>
+
+#include <algorithm>
 
 #include "LabelFont.h"
 #include "win32/SystemLibrary.h"
@@ -7,9 +12,9 @@
 
 namespace {
 
-constexpr COLORREF kTextColour = RGB(0, 0, 0);
-constexpr COLORREF kLinkColour = RGB(0, 0, 255);
-constexpr COLORREF kHotLinkColour = RGB(255, 0, 0);
+// The part numbers in AccessibleParts: the text, then the links.
+constexpr std::size_t kTextPart = 0;
+constexpr std::size_t kFirstLinkPart = 1;
 
 }  // namespace
 
@@ -26,11 +31,15 @@ std::unique_ptr<TControl> TQzHtmlLabel2::Create(TWinControl& parent, const Contr
 
 void TQzHtmlLabel2::SetHtml(const pcsc::string& html) {
   html_ = html;
+  const std::size_t linksBefore = plain_.links.size();
   {
     const WindowDc screen(nullptr);
     const GdiMeasurer measurer(screen.get(), font_.get());
-    layout_ = LayOutHtml(html_, measurer,
-                         LayoutBox{Bounds().width, Bounds().height, kLabelFontPoints});
+    // One parse for what is drawn and what is read out.
+    const std::vector<MarkupToken> tokens = ParseMarkup(html_);
+    layout_ = LayOutTokens(tokens, measurer,
+                           LayoutBox{Bounds().width, Bounds().height, kLabelFontPoints});
+    plain_ = TokensToPlainText(tokens);
   }
   runTexts_.clear();
   for (const TextRun& run : layout_.runs) {
@@ -38,6 +47,10 @@ void TQzHtmlLabel2::SetHtml(const pcsc::string& html) {
   }
   hotLink_ = -1;
   Invalidate();
+  NotifyAccessible(EVENT_OBJECT_NAMECHANGE, kTextPart);
+  if (plain_.links.size() != linksBefore) {
+    NotifyAccessible(EVENT_OBJECT_REORDER, kWholeWindow);
+  }
 }
 
 void TQzHtmlLabel2::Paint(HDC dc) {
@@ -45,18 +58,25 @@ void TQzHtmlLabel2::Paint(HDC dc) {
   const RECT area{0, 0, Bounds().width, Bounds().height};
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
   SetBkMode(dc, TRANSPARENT);
+  const LabelColours colours = ColoursFor(IsHighContrast());
 
   for (std::size_t i = 0; i < layout_.runs.size(); ++i) {
     const TextRun& run = layout_.runs[i];
     const bool isLink = run.link >= 0;
     const SelectedObject font(dc, isLink ? linkFont_.get() : font_.get());
-    SetTextColor(dc, !isLink ? kTextColour : run.link == hotLink_ ? kHotLinkColour : kLinkColour);
+    SetTextColor(dc, !isLink                ? colours.text
+                     : run.link == hotLink_ ? colours.hotLink
+                                            : colours.link);
     TextOutW(dc, run.x, run.y, runTexts_[i].c_str(), static_cast<int>(runTexts_[i].size()));
   }
 
   if (!layout_.bullets.empty()) {
-    const SelectedObject brush(dc, GetStockObject(BLACK_BRUSH));
-    const SelectedObject pen(dc, GetStockObject(BLACK_PEN));
+    // Filled and outlined in the text's colour: black as the stock black brush and pen draw it,
+    // or the scheme's text colour.
+    const SelectedObject brush(dc, GetStockObject(DC_BRUSH));
+    const SelectedObject pen(dc, GetStockObject(DC_PEN));
+    SetDCBrushColor(dc, colours.text);
+    SetDCPenColor(dc, colours.text);
     for (const Bullet& bullet : layout_.bullets) {
       Ellipse(dc, bullet.box.left, bullet.box.top, bullet.box.right, bullet.box.bottom);
     }
@@ -89,8 +109,56 @@ void TQzHtmlLabel2::MouseDown(TMouseButton button, int x, int y) {
   }
 }
 
+std::vector<TAccessiblePart> TQzHtmlLabel2::AccessibleParts() const {
+  std::vector<TAccessiblePart> parts;
+  parts.push_back({ROLE_SYSTEM_STATICTEXT, STATE_SYSTEM_READONLY,
+                   Widen(kMarkupCodePage, JoinLines(plain_.lines, "\r\n")), {},
+                   RECT{0, 0, Bounds().width, Bounds().height}, nullptr});
+  for (std::size_t i = 0; i < plain_.links.size(); ++i) {
+    const PlainLink& link = plain_.links[i];
+    // All its boxes when it wraps; none when the label had no room left to show it.
+    RECT bounds{};
+    for (const LinkBox& box : layout_.linkBoxes) {
+      if (box.link != static_cast<int>(i)) {
+        continue;
+      }
+      const bool first = bounds.right <= bounds.left;
+      bounds.left = first ? box.box.left : std::min<LONG>(bounds.left, box.box.left);
+      bounds.top = first ? box.box.top : std::min<LONG>(bounds.top, box.box.top);
+      bounds.right = first ? box.box.right : std::max<LONG>(bounds.right, box.box.right);
+      bounds.bottom = first ? box.box.bottom : std::max<LONG>(bounds.bottom, box.box.bottom);
+    }
+    long state = STATE_SYSTEM_LINKED;
+    if (static_cast<int>(i) == hotLink_) {
+      state |= STATE_SYSTEM_HOTTRACKED;
+    }
+    if (bounds.right <= bounds.left) {
+      state |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
+    }
+    // A link without text of its own is read by its address. "Jump" is the name Windows' own
+    // links give their action; screen readers offer it by that name.
+    parts.push_back({ROLE_SYSTEM_LINK, state,
+                     Widen(kMarkupCodePage, link.text.empty() ? link.href : link.text),
+                     Widen(kMarkupCodePage, link.href), bounds, L"Jump"});
+  }
+  return parts;
+}
+
+void TQzHtmlLabel2::DoAccessibleAction(std::size_t index) {
+  if (index >= kFirstLinkPart && index - kFirstLinkPart < plain_.links.size()) {
+    OpenLink(static_cast<int>(index - kFirstLinkPart));
+  }
+}
+
+pcsc::wstring TQzHtmlLabel2::CopyText() const {
+  return Widen(kMarkupCodePage, ::CopyText(plain_));
+}
+
+// The one way a link is opened: the left press and the screen reader's Jump both come here.
 void TQzHtmlLabel2::OpenLink(int link) {
-  const pcsc::string href = layout_.links.at(static_cast<std::size_t>(link));
+  // The plain text's links are the layout's, numbered alike, and also those the label had no
+  // room to show, which a screen reader can still follow.
+  const pcsc::string href = plain_.links.at(static_cast<std::size_t>(link)).href;
   bool handled = false;
   if (OnLinkClicked) {
     OnLinkClicked(this, href, handled);

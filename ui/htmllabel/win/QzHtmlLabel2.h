@@ -1,5 +1,5 @@
 // TQzHtmlLabel2: the windowless status label that renders a small HTML subset and opens its
-// links through the shell.
+// links through the shell; screen readers get its text and links, the clipboard its text.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +13,8 @@
 #include "ui/forms/win/FormDesign.h"
 #include "win32/ScopedWin.h"
 #include "ui/htmllabel/HtmlLayout.h"
+#include "ui/htmllabel/PlainText.h"
+#include "ui/htmllabel/win/LabelColours.h"
 
 // A handler may set Handled to keep the label from opening the link itself.
 using TLinkClickedEvent =
@@ -32,12 +34,22 @@ class TQzHtmlLabel2 : public TGraphicControl {
   const pcsc::string& Html() const { return html_; }
 
   TLinkClickedEvent OnLinkClicked;
+  // Whether to paint in the high-contrast scheme's colours: the system's setting, asked at each
+  // paint; tests put their own answer here.
+  bool (*IsHighContrast)() = &SystemHighContrastOn;
 
   void Paint(HDC dc) override;
   void MouseMove(int x, int y) override;
   void MouseDown(TMouseButton button, int x, int y) override;
   void MouseLeave() override;
   HCURSOR CursorAt(int x, int y) const override;
+
+  // For screen readers: the text, one line per line and list item, then each link, whose
+  // default action opens it as a left press does.
+  std::vector<TAccessiblePart> AccessibleParts() const override;
+  void DoAccessibleAction(std::size_t index) override;
+  // The text and each link's address, for Ctrl+C.
+  pcsc::wstring CopyText() const override;
 
   // What the last layout produced, for painting and for tests.
   const LabelLayout& Layout() const { return layout_; }
@@ -48,6 +60,7 @@ class TQzHtmlLabel2 : public TGraphicControl {
 
   pcsc::string html_;
   LabelLayout layout_;
+  PlainText plain_;
   std::vector<pcsc::wstring> runTexts_;  // layout_.runs decoded for drawing
   int hotLink_ = -1;
   ScopedFont font_;

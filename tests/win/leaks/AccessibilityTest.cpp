@@ -1,0 +1,595 @@
+// What screen readers, high-contrast users and the help desk get from the main window: the
+// status and its link through Active Accessibility (fetched with AccessibleObjectFromWindow, as
+// a screen reader does), the label in the scheme's colours while high contrast is on, and
+// Ctrl+C copying the status.
+#include <windows.h>
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DownloadHost.h"
+#include "status/StatusTexts.h"
+#include "ui/Unit1.h"
+#include "ui/forms/win/Application.h"
+#include "ui/htmllabel/win/LabelColours.h"
+#include "win32/ComPtr.h"
+#include "win32/ScopedWin.h"
+
+namespace {
+
+const std::wstring kCaption = L"Norvale Corp. PC 보안프로그램 설치 점검";
+const std::wstring kMissingStatus =
+    L"PC보안 프로그램이 설치되어 있지 않습니다.\r\n\r\n"
+    L"다음 웹사이트에서 다운로드 받기 바랍니다.\r\n"
+    L"다운로드 링크";
+const std::wstring kRunningStatus =
+    L"PC보안 프로그램이 정상적으로 동작중입니다.\r\n"
+    L"VPN 접속을 통해 사내 프로그램 접근이 가능합니다.";
+const std::wstring kLinkName = L"다운로드 링크";
+
+// The installer's address as the label opens it: the markup's href in small letters.
+std::wstring InstallerAddressInSmallLetters(bool windows64) {
+  std::wstring address = L"http://";
+  for (const char c : kDownloadHost) {
+    address += static_cast<wchar_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  address += windows64 ? L"/swdownload/sep_14.2_64bit.exe" : L"/swdownload/sep_14.2_32bit.exe";
+  return address;
+}
+
+void PumpMessages() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+VARIANT Child(LONG id) {
+  VARIANT child{};
+  child.vt = VT_I4;
+  child.lVal = id;
+  return child;
+}
+
+// A BSTR out-parameter, freed when it goes.
+class Bstr {
+ public:
+  Bstr() = default;
+  ~Bstr() { SysFreeString(text_); }
+  Bstr(const Bstr&) = delete;
+  Bstr& operator=(const Bstr&) = delete;
+  BSTR* Receive() { return &text_; }
+  std::wstring Text() const { return text_ == nullptr ? std::wstring() : std::wstring(text_); }
+  bool Null() const { return text_ == nullptr; }
+
+ private:
+  BSTR text_ = nullptr;
+};
+
+std::wstring Name(IAccessible& object, LONG child) {
+  Bstr name;
+  EXPECT_EQ(object.get_accName(Child(child), name.Receive()), S_OK) << "child " << child;
+  return name.Text();
+}
+
+std::wstring Value(IAccessible& object, LONG child) {
+  Bstr value;
+  EXPECT_EQ(object.get_accValue(Child(child), value.Receive()), S_OK) << "child " << child;
+  return value.Text();
+}
+
+LONG Role(IAccessible& object, LONG child) {
+  VARIANT role{};
+  EXPECT_EQ(object.get_accRole(Child(child), &role), S_OK) << "child " << child;
+  EXPECT_EQ(role.vt, VT_I4) << "child " << child;
+  return role.lVal;
+}
+
+LONG State(IAccessible& object, LONG child) {
+  VARIANT state{};
+  EXPECT_EQ(object.get_accState(Child(child), &state), S_OK) << "child " << child;
+  EXPECT_EQ(state.vt, VT_I4) << "child " << child;
+  return state.lVal;
+}
+
+LONG ChildCount(IAccessible& object) {
+  LONG count = -1;
+  EXPECT_EQ(object.get_accChildCount(&count), S_OK);
+  return count;
+}
+
+// left, top, width, height on the screen.
+RECT Location(IAccessible& object, LONG child) {
+  LONG left = 0;
+  LONG top = 0;
+  LONG width = 0;
+  LONG height = 0;
+  EXPECT_EQ(object.accLocation(&left, &top, &width, &height, Child(child)), S_OK)
+      << "child " << child;
+  return {left, top, left + width, top + height};
+}
+
+// A rectangle of the group box's client area on the screen.
+RECT OnScreen(HWND window, RECT client) {
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  return client;
+}
+
+RECT LabelInGroupBox(const TQzHtmlLabel2& label) { return label.BoundsRect(); }
+
+RECT LinkInGroupBox(const TQzHtmlLabel2& label, const LayoutRect& box) {
+  const DesignRect& bounds = label.Bounds();
+  return {bounds.left + box.left, bounds.top + box.top, bounds.left + box.right,
+          bounds.top + box.bottom};
+}
+
+::testing::AssertionResult SameRect(const RECT& actual, const RECT& expected) {
+  if (EqualRect(&actual, &expected) != FALSE) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "(" << actual.left << "," << actual.top << ")-(" << actual.right << ","
+         << actual.bottom << "), expected (" << expected.left << "," << expected.top << ")-("
+         << expected.right << "," << expected.bottom << ")";
+}
+
+class Accessibility : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+    comInitialised_ = true;
+    application_.Initialize();
+    form_ = std::make_unique<TForm1>(application_);
+    form_->Show(SW_SHOWNORMAL);
+    PumpMessages();
+  }
+  void TearDown() override {
+    form_.reset();
+    if (comInitialised_) {
+      CoUninitialize();
+    }
+  }
+
+  TQzHtmlLabel2& Label() const { return *form_->QzHtmlLabel22; }
+  HWND GroupBox() const { return form_->GroupBox1->Handle(); }
+
+  // The group box's client object as a screen reader fetches it.
+  ComPtr<IAccessible> ClientObject() const {
+    ComPtr<IAccessible> object;
+    EXPECT_EQ(AccessibleObjectFromWindow(GroupBox(), static_cast<DWORD>(OBJID_CLIENT),
+                                         IID_IAccessible, object.ReceiveVoid()),
+              S_OK);
+    return object;
+  }
+
+  bool comInitialised_ = false;
+  TApplication application_{GetModuleHandleW(nullptr)};
+  std::unique_ptr<TForm1> form_;
+};
+
+struct StatusCase {
+  const char* name;
+  StatusText html;
+  std::wstring status;
+  std::vector<std::wstring> linkValues;
+};
+
+TEST_F(Accessibility, TheGroupBoxOffersTheStatusTextAndItsLinkInKorean) {
+  const StatusCase cases[] = {
+      {"missing, 64-bit", MissingText(true), kMissingStatus, {InstallerAddressInSmallLetters(true)}},
+      {"missing, 32-bit", MissingText(false), kMissingStatus,
+       {InstallerAddressInSmallLetters(false)}},
+      {"running", RunningText(), kRunningStatus, {}},
+  };
+  for (const StatusCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Label().SetHtml(c.html);
+    PumpMessages();
+    const ComPtr<IAccessible> object = ClientObject();
+    ASSERT_TRUE(object);
+
+    // The group box itself, as the system describes any window, under its caption.
+    EXPECT_EQ(Name(*object.get(), CHILDID_SELF), L"점검 결과");
+    HWND window = nullptr;
+    EXPECT_EQ(WindowFromAccessibleObject(object.get(), &window), S_OK);
+    EXPECT_EQ(window, GroupBox());
+
+    ASSERT_EQ(ChildCount(*object.get()), static_cast<LONG>(1 + c.linkValues.size()))
+        << "the status text, and a link only where the text has one";
+    EXPECT_EQ(Role(*object.get(), 1), ROLE_SYSTEM_STATICTEXT);
+    EXPECT_EQ(Name(*object.get(), 1), c.status);
+    EXPECT_TRUE(SameRect(Location(*object.get(), 1),
+                         OnScreen(GroupBox(), LabelInGroupBox(Label()))));
+    IDispatch* childObject = nullptr;
+    EXPECT_EQ(object->get_accChild(Child(1), &childObject), S_FALSE) << "a simple element";
+    EXPECT_EQ(childObject, nullptr);
+
+    for (std::size_t i = 0; i < c.linkValues.size(); ++i) {
+      const LONG id = static_cast<LONG>(2 + i);
+      EXPECT_EQ(Role(*object.get(), id), ROLE_SYSTEM_LINK);
+      EXPECT_EQ(Name(*object.get(), id), kLinkName);
+      EXPECT_EQ(Value(*object.get(), id), c.linkValues[i]);
+      EXPECT_NE(State(*object.get(), id) & STATE_SYSTEM_LINKED, 0);
+      Bstr action;
+      EXPECT_EQ(object->get_accDefaultAction(Child(id), action.Receive()), S_OK);
+      EXPECT_EQ(action.Text(), L"Jump");
+      ASSERT_EQ(Label().Layout().linkBoxes.size(), 1U) << "the link on one line";
+      EXPECT_TRUE(SameRect(Location(*object.get(), id),
+                           OnScreen(GroupBox(), LinkInGroupBox(
+                                                    Label(), Label().Layout().linkBoxes[0].box))));
+    }
+
+    // Reading order: the status text, then its links, then nothing.
+    VARIANT next{};
+    LONG expectedNext = 1;
+    EXPECT_EQ(object->accNavigate(NAVDIR_FIRSTCHILD, Child(CHILDID_SELF), &next), S_OK);
+    for (;;) {
+      ASSERT_EQ(next.vt, VT_I4);
+      EXPECT_EQ(next.lVal, expectedNext);
+      const VARIANT from = next;
+      if (object->accNavigate(NAVDIR_NEXT, from, &next) != S_OK) {
+        break;
+      }
+      ++expectedNext;
+    }
+    EXPECT_EQ(expectedNext, ChildCount(*object.get()));
+  }
+}
+
+TEST_F(Accessibility, ThePointerFindsTheLinkOverTheText) {
+  const ComPtr<IAccessible> object = ClientObject();
+  ASSERT_TRUE(object);
+  const RECT link = OnScreen(GroupBox(), LinkInGroupBox(Label(), Label().Layout().linkBoxes[0].box));
+  const RECT label = OnScreen(GroupBox(), LabelInGroupBox(Label()));
+  struct HitCase {
+    const char* name;
+    POINT point;
+    LONG child;
+  };
+  const HitCase cases[] = {
+      {"the middle of the link", {(link.left + link.right) / 2, (link.top + link.bottom) / 2}, 2},
+      {"the link's first pixel", {link.left, link.top}, 2},
+      {"the label's last pixel, past the text", {label.right - 1, label.bottom - 1}, 1},
+      {"the label's first pixel", {label.left, label.top}, 1},
+  };
+  for (const HitCase& c : cases) {
+    VARIANT hit{};
+    EXPECT_EQ(object->accHitTest(c.point.x, c.point.y, &hit), S_OK) << c.name;
+    EXPECT_EQ(hit.vt, VT_I4) << c.name;
+    EXPECT_EQ(hit.lVal, c.child) << c.name;
+  }
+}
+
+TEST_F(Accessibility, JumpOpensTheAddressOnceAsALeftPressDoes) {
+  std::vector<std::string> opened;
+  Label().OnLinkClicked = [&opened](TObject*, const pcsc::string& href, bool& handled) {
+    opened.emplace_back(href);
+    handled = true;  // recorded here instead of the shell opening it
+  };
+  const ComPtr<IAccessible> object = ClientObject();
+  ASSERT_TRUE(object);
+
+  EXPECT_EQ(object->accDoDefaultAction(Child(1)), DISP_E_MEMBERNOTFOUND) << "the text does nothing";
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(object->accDoDefaultAction(Child(2)), S_OK);
+  ASSERT_EQ(opened.size(), 1U) << "one open for one Jump";
+  const std::wstring address = InstallerAddressInSmallLetters(true);
+  EXPECT_EQ(std::wstring(opened[0].begin(), opened[0].end()), address);
+
+  const RECT link = LinkInGroupBox(Label(), Label().Layout().linkBoxes[0].box);
+  const LPARAM middle = MAKELPARAM((link.left + link.right) / 2, (link.top + link.bottom) / 2);
+  SendMessageW(GroupBox(), WM_LBUTTONDOWN, 0, middle);
+  SendMessageW(GroupBox(), WM_LBUTTONUP, 0, middle);
+  ASSERT_EQ(opened.size(), 2U);
+  EXPECT_EQ(opened[1], opened[0]) << "a left press opens the same address";
+}
+
+// What the label announces, recorded by an out-of-context hook of this thread.
+struct WinEvent {
+  DWORD event;
+  HWND window;
+  LONG object;
+  LONG child;
+};
+std::vector<WinEvent>* recordedEvents = nullptr;
+
+void CALLBACK RecordEvent(HWINEVENTHOOK /*hook*/, DWORD event, HWND window, LONG object,
+                          LONG child, DWORD /*thread*/, DWORD /*time*/) {
+  if (recordedEvents != nullptr) {
+    recordedEvents->push_back({event, window, object, child});
+  }
+}
+
+TEST_F(Accessibility, AssigningTheTextAnnouncesTheStatusTextsNewName) {
+  std::vector<WinEvent> events;
+  recordedEvents = &events;
+  const HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &RecordEvent,
+                      GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  Label().SetHtml(RunningText());
+  PumpMessages();
+  UnhookWinEvent(hook);
+  recordedEvents = nullptr;
+
+  ASSERT_EQ(events.size(), 1U);
+  EXPECT_EQ(events[0].window, GroupBox());
+  EXPECT_EQ(events[0].object, OBJID_CLIENT);
+  EXPECT_EQ(events[0].child, 1);
+  // What a screen reader then reads for the event.
+  ComPtr<IAccessible> object;
+  VARIANT child{};
+  ASSERT_EQ(AccessibleObjectFromEvent(events[0].window, static_cast<DWORD>(events[0].object),
+                                      static_cast<DWORD>(events[0].child), object.Receive(),
+                                      &child),
+            S_OK);
+  Bstr name;
+  EXPECT_EQ(object->get_accName(child, name.Receive()), S_OK);
+  EXPECT_EQ(name.Text(), kRunningStatus);
+}
+
+// AccessibleObjectFromWindow in this process hands back the object itself, not a proxy (COM
+// unmarshals within one apartment to the original), so this checks what the object does once
+// its window is gone; a client in another process reaches it through COM's stub, which the
+// window's going disconnects with the same error.
+TEST_F(Accessibility, AReferenceKeptPastTheWindowAnswersWithAnError) {
+  ComPtr<IAccessible> object = ClientObject();
+  ASSERT_TRUE(object);
+  ASSERT_EQ(ChildCount(*object.get()), 2);
+  form_->Close();
+  PumpMessages();
+  ASSERT_EQ(form_->GroupBox1->Handle(), nullptr) << "the window has gone";
+
+  LONG count = 0;
+  EXPECT_EQ(object->get_accChildCount(&count), RPC_E_DISCONNECTED);
+  Bstr name;
+  EXPECT_EQ(object->get_accName(Child(1), name.Receive()), RPC_E_DISCONNECTED);
+  EXPECT_TRUE(name.Null());
+  EXPECT_EQ(object->get_accName(Child(CHILDID_SELF), name.Receive()), RPC_E_DISCONNECTED);
+  Bstr value;
+  EXPECT_EQ(object->get_accValue(Child(2), value.Receive()), RPC_E_DISCONNECTED);
+  VARIANT role{};
+  EXPECT_EQ(object->get_accRole(Child(2), &role), RPC_E_DISCONNECTED);
+  LONG left = 0;
+  LONG top = 0;
+  LONG width = 0;
+  LONG height = 0;
+  EXPECT_EQ(object->accLocation(&left, &top, &width, &height, Child(2)), RPC_E_DISCONNECTED);
+  EXPECT_EQ(object->accDoDefaultAction(Child(2)), RPC_E_DISCONNECTED);
+  VARIANT hit{};
+  EXPECT_EQ(object->accHitTest(0, 0, &hit), RPC_E_DISCONNECTED);
+  IDispatch* parent = nullptr;
+  EXPECT_EQ(object->get_accParent(&parent), RPC_E_DISCONNECTED);
+  EXPECT_EQ(parent, nullptr);
+  HWND window = nullptr;
+  EXPECT_NE(WindowFromAccessibleObject(object.get(), &window), S_OK);
+  object.reset();  // the last reference: the object goes without the window
+}
+
+// ---------------------------------------------------------------- high contrast
+
+// The group box's picture, drawn as for the screen, in a memory DC of its own.
+class PrintedGroupBox {
+ public:
+  explicit PrintedGroupBox(HWND groupBox) : groupBox_(groupBox) {
+    RECT client{};
+    GetClientRect(groupBox_, &client);
+    const WindowDc screen(nullptr);
+    dc_.reset(CreateCompatibleDC(screen.get()));
+    bitmap_.reset(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
+    selected_ = std::make_unique<SelectedObject>(dc_.get(), bitmap_.get());
+    SendMessageW(groupBox_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_.get()), PRF_CLIENT);
+  }
+  PrintedGroupBox(const PrintedGroupBox&) = delete;
+  PrintedGroupBox& operator=(const PrintedGroupBox&) = delete;
+  ~PrintedGroupBox() { selected_.reset(); }
+
+  // Pixels of exactly this colour in the rectangle, leaving out the rectangles in `except`.
+  int Count(const RECT& area, COLORREF colour, const std::vector<RECT>& except = {}) const {
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) {
+        bool excluded = false;
+        for (const RECT& hole : except) {
+          excluded = excluded || PtInRect(&hole, POINT{x, y}) != FALSE;
+        }
+        count += !excluded && GetPixel(dc_.get(), x, y) == colour ? 1 : 0;
+      }
+    }
+    return count;
+  }
+
+ private:
+  HWND groupBox_;
+  ScopedMemoryDc dc_;
+  ScopedBitmap bitmap_;
+  std::unique_ptr<SelectedObject> selected_;
+};
+
+// The system's colours changed for one test and put back after it.
+class SchemeColours {
+ public:
+  SchemeColours(std::initializer_list<int> elements, std::initializer_list<COLORREF> colours)
+      : elements_(elements) {
+    for (const int element : elements_) {
+      saved_.push_back(GetSysColor(element));
+    }
+    const std::vector<COLORREF> wanted(colours);
+    changed_ = SetSysColors(static_cast<int>(elements_.size()), elements_.data(),
+                            wanted.data()) != FALSE;
+  }
+  ~SchemeColours() {
+    SetSysColors(static_cast<int>(elements_.size()), elements_.data(), saved_.data());
+  }
+  SchemeColours(const SchemeColours&) = delete;
+  SchemeColours& operator=(const SchemeColours&) = delete;
+  bool Changed() const { return changed_; }
+
+ private:
+  std::vector<int> elements_;
+  std::vector<COLORREF> saved_;
+  bool changed_ = false;
+};
+
+bool HighContrastOn() { return true; }
+bool HighContrastOff() { return false; }
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+TEST_F(Accessibility, TheLabelAsksTheSystemWhetherHighContrastIsOn) {
+  EXPECT_EQ(Label().IsHighContrast, &SystemHighContrastOn);
+}
+
+TEST_F(Accessibility, HighContrastDrawsTheTextAndLinkInTheSchemesColours) {
+  struct ColourCase {
+    const char* name;
+    bool blackScheme;  // a high-contrast scheme: black face, white text, yellow links
+    bool (*highContrast)();
+    COLORREF text;       // found in the text outside the link, and in the bullets
+    COLORREF link;       // found in the link
+    std::vector<COLORREF> absent;  // found nowhere in the label
+  };
+  const ColourCase cases[] = {
+      {"the usual scheme, high contrast off: the label's own colours", false, &HighContrastOff,
+       kBlack, kBlue, {kRed}},
+      {"a black scheme, high contrast off: still the label's own colours", true, &HighContrastOff,
+       kBlack, kBlue, {kWhite, kYellow, kRed}},
+      {"a black scheme, high contrast on: the scheme's button text and hyperlink", true,
+       &HighContrastOn, kWhite, kYellow, {kBlue, kRed}},
+  };
+  for (const ColourCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<SchemeColours> scheme;
+    if (c.blackScheme) {
+      scheme = std::make_unique<SchemeColours>(
+          std::initializer_list<int>{COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_HOTLIGHT},
+          std::initializer_list<COLORREF>{kBlack, kWhite, kYellow});
+      ASSERT_TRUE(scheme->Changed());
+      ASSERT_EQ(GetSysColor(COLOR_BTNTEXT), kWhite);
+      ASSERT_EQ(GetSysColor(COLOR_HOTLIGHT), kYellow);
+    }
+    Label().IsHighContrast = c.highContrast;
+    Label().SetHtml(MissingText(true));
+    const PrintedGroupBox print(GroupBox());
+
+    const RECT label = LabelInGroupBox(Label());
+    std::vector<RECT> links;
+    for (const LinkBox& link : Label().Layout().linkBoxes) {
+      links.push_back(LinkInGroupBox(Label(), link.box));
+    }
+    ASSERT_FALSE(links.empty());
+    ASSERT_FALSE(Label().Layout().bullets.empty());
+    EXPECT_GT(print.Count(label, c.text, links), 0) << "the text";
+    EXPECT_GT(print.Count(links[0], c.link), 0) << "the link";
+    for (const Bullet& bullet : Label().Layout().bullets) {
+      EXPECT_GT(print.Count(LinkInGroupBox(Label(), bullet.box), c.text), 0) << "a bullet";
+    }
+    for (const COLORREF colour : c.absent) {
+      EXPECT_EQ(print.Count(label, colour), 0) << std::hex << colour;
+    }
+  }
+  Label().IsHighContrast = &SystemHighContrastOn;
+}
+
+// ---------------------------------------------------------------- Ctrl+C
+
+// The keyboard as the thread sees it, with these keys held, for as long as the scope lasts.
+class HeldKeys {
+ public:
+  explicit HeldKeys(std::initializer_list<int> keys) {
+    GetKeyboardState(saved_);
+    BYTE state[256] = {};
+    for (const int key : keys) {
+      state[key] = 0x80;
+    }
+    SetKeyboardState(state);
+  }
+  ~HeldKeys() { SetKeyboardState(saved_); }
+  HeldKeys(const HeldKeys&) = delete;
+  HeldKeys& operator=(const HeldKeys&) = delete;
+
+ private:
+  BYTE saved_[256] = {};
+};
+
+void PutClipboardText(const std::wstring& text) {
+  ASSERT_NE(OpenClipboard(nullptr), FALSE);
+  EmptyClipboard();
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  ASSERT_NE(memory, nullptr);
+  std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+  GlobalUnlock(memory);
+  EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
+  CloseClipboard();
+}
+
+std::wstring ClipboardText() {
+  if (OpenClipboard(nullptr) == FALSE) {
+    return L"(the clipboard could not be opened)";
+  }
+  std::wstring text = L"(no text on the clipboard)";
+  if (const HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(memory))) {
+      text = locked;
+      GlobalUnlock(memory);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+TEST_F(Accessibility, CtrlCCopiesCaptionStatusAndAddressAndLeavesTheWindowOpen) {
+  const std::wstring rule = L"---------------------------\r\n";
+  const std::wstring untouched = L"what was on the clipboard before";
+  struct KeyCase {
+    const char* name;
+    StatusText html;
+    std::initializer_list<int> held;
+    WPARAM key;
+    bool taken;
+    std::wstring clipboard;
+  };
+  const KeyCase cases[] = {
+      {"Ctrl+C with the link", MissingText(true), {VK_CONTROL}, 'C', true,
+       rule + kCaption + L"\r\n" + rule + kMissingStatus + L"\r\n" +
+           InstallerAddressInSmallLetters(true) + L"\r\n" + rule},
+      {"Ctrl+C without a link", RunningText(), {VK_CONTROL}, 'C', true,
+       rule + kCaption + L"\r\n" + rule + kRunningStatus + L"\r\n" + rule},
+      {"C alone", MissingText(true), {}, 'C', false, untouched},
+      {"Ctrl+Shift+C", MissingText(true), {VK_CONTROL, VK_SHIFT}, 'C', false, untouched},
+      {"Ctrl+Alt+C", MissingText(true), {VK_CONTROL, VK_MENU}, 'C', false, untouched},
+      {"Ctrl+Esc", MissingText(true), {VK_CONTROL}, VK_ESCAPE, false, untouched},
+      {"Shift+Esc", MissingText(true), {VK_SHIFT}, VK_ESCAPE, false, untouched},
+      {"Ctrl+Enter", MissingText(true), {VK_CONTROL}, VK_RETURN, false, untouched},
+  };
+  int exitClicks = 0;
+  form_->BitBtn2->OnClick = [&exitClicks](TObject*) { ++exitClicks; };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Label().SetHtml(c.html);
+    PutClipboardText(untouched);
+    bool taken = false;
+    {
+      const HeldKeys held(c.held);
+      const MSG press{form_->BitBtn2->Handle(), WM_KEYDOWN, c.key, 0x00010001, 0, {0, 0}};
+      taken = form_->PreTranslateMessage(press);
+    }
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(ClipboardText(), c.clipboard);
+    EXPECT_EQ(exitClicks, 0) << "the exit button was pressed";
+    EXPECT_NE(form_->Handle(), nullptr) << "the window is still open";
+  }
+}
+
+}  // namespace

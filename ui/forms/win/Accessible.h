@@ -1,0 +1,33 @@
+// What screen readers see of a window that holds windowless controls: the system's own object
+// for the window, with every part of those controls added as a child of its own, so that text a
+// window never drew through a child window can still be read and its links followed.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+class TWinControl;
+
+// Answers WM_GETOBJECT for the client area of one window, for as long as the window lives.
+// Active Accessibility, COM and their DLLs are loaded at the first request, never at start-up:
+// only programs that read the screen ask, and most users run none.
+class WindowAccessibility {
+ public:
+  explicit WindowAccessibility(TWinControl& window);
+  // Cuts the object off: clients that still hold it, in this process or another, get
+  // RPC_E_DISCONNECTED from every call instead of reaching a window that has gone.
+  ~WindowAccessibility();
+  WindowAccessibility(const WindowAccessibility&) = delete;
+  WindowAccessibility& operator=(const WindowAccessibility&) = delete;
+
+  // The answer to WM_GETOBJECT with OBJID_CLIENT, or 0 when the system's own answer must do
+  // (the DLLs or COM could not be had).
+  LRESULT Answer(WPARAM wParam);
+
+ private:
+  struct Connection;
+  TWinControl& window_;
+  bool tried_ = false;
+  std::unique_ptr<Connection> connection_;
+};

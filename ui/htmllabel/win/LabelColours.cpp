@@ -1,0 +1,17 @@
+// The status label's colours.
+#include "LabelColours.h"
+
+LabelColours ColoursFor(bool highContrast) {
+  if (highContrast) {
+    const COLORREF link = GetSysColor(COLOR_HOTLIGHT);
+    return {GetSysColor(COLOR_BTNTEXT), link, link};
+  }
+  return {RGB(0, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0)};
+}
+
+bool SystemHighContrastOn() {
+  HIGHCONTRASTW setting{};
+  setting.cbSize = sizeof(setting);
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(setting), &setting, 0) != FALSE &&
+         (setting.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}

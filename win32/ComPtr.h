@@ -1,0 +1,62 @@
+// An owned reference to a COM object: one AddRef taken or adopted, one Release when it goes.
+#pragma once
+
+#include <unknwn.h>
+
+#include <utility>
+
+template <typename T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ~ComPtr() { reset(); }
+  ComPtr(const ComPtr& other) : object_(other.object_) {
+    if (object_ != nullptr) {
+      object_->AddRef();
+    }
+  }
+  ComPtr& operator=(const ComPtr& other) {
+    ComPtr(other).swap(*this);
+    return *this;
+  }
+  ComPtr(ComPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  ComPtr& operator=(ComPtr&& other) noexcept {
+    ComPtr(std::move(other)).swap(*this);
+    return *this;
+  }
+
+  // Takes over a reference the caller already owns (a new object's first, or an out-parameter's).
+  static ComPtr Adopt(T* object) {
+    ComPtr owned;
+    owned.object_ = object;
+    return owned;
+  }
+
+  T* get() const { return object_; }
+  T* operator->() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+
+  void reset() {
+    if (T* object = std::exchange(object_, nullptr)) {
+      object->Release();
+    }
+  }
+  // For functions that hand a new reference back through a void** or T**; any old one goes first.
+  T** Receive() {
+    reset();
+    return &object_;
+  }
+  void** ReceiveVoid() { return reinterpret_cast<void**>(Receive()); }
+  // A new reference for a caller that will release it (an out-parameter of our own).
+  T* AddRefed() const {
+    if (object_ != nullptr) {
+      object_->AddRef();
+    }
+    return object_;
+  }
+
+ private:
+  void swap(ComPtr& other) noexcept { std::swap(object_, other.object_); }
+
+  T* object_ = nullptr;
+};
