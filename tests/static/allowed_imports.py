@@ -16,6 +16,8 @@ ALLOWED = {
         "GetSystemDirectoryW", "LoadLibraryExW",
         # The window layer.
         "GetModuleFileNameW", "GetModuleHandleW", "GetStartupInfoW", "MultiByteToWideChar",
+        # The text Ctrl+C puts on the clipboard.
+        "GlobalAlloc", "GlobalFree", "GlobalLock", "GlobalUnlock",
         # C and C++ runtime: start-up, critical sections, thread-local storage, exceptions.
         "DeleteCriticalSection", "EnterCriticalSection", "GetCurrentThreadId", "GetLastError",
         "GetStartupInfoA", "InitializeCriticalSection", "LeaveCriticalSection", "LoadLibraryW",
@@ -46,6 +48,15 @@ ALLOWED = {
         "UpdateWindow",
         # For the application icon, resource 1.
         "LoadIconW", "LoadImageW",
+        # The system's button procedure under the group box, which the window layer subclasses.
+        "CallWindowProcW",
+        # Ctrl+C: the caption and the clipboard.
+        "CloseClipboard", "EmptyClipboard", "GetWindowTextLengthW", "GetWindowTextW",
+        "OpenClipboard", "SetClipboardData",
+        # Screen readers: a new status text announced, the parts' places on the screen.
+        "ClientToScreen", "NotifyWinEvent",
+        # High contrast: whether it is on, and the scheme's colours.
+        "GetSysColor", "SystemParametersInfoW",
         # 32-bit product only.
         "GetWindowLongW", "SetWindowLongW",
         # 64-bit twin only.
@@ -56,6 +67,8 @@ ALLOWED = {
         "GetDeviceCaps", "GetStockObject", "GetTextExtentPoint32W", "GetTextMetricsW",
         "IntersectClipRect", "OffsetViewportOrgEx", "RectVisible", "RestoreDC", "SaveDC",
         "SelectObject", "SetBkMode", "SetTextColor", "SetViewportOrgEx", "TextOutW",
+        # The label's bullets in the text's colour, whichever that is.
+        "SetDCBrushColor", "SetDCPenColor",
     },
     # Exported by name both by Windows 7's own comctl32 5.82 and by Common Controls 6, which
     # the manifest asks for.
@@ -78,11 +91,15 @@ ALLOWED = {
 }
 
 # Looked up by name at run time, so never imported: older Windows may lack the kernel32 ones,
-# and shell32 is loaded only when a link is first clicked, not at every start.
+# shell32 is loaded only when a link is first clicked, and Active Accessibility with the COM it
+# needs only when a screen reader first asks for the window, not at every start.
 FORBIDDEN = {
     "kernel32.dll": {"CreateToolhelp32Snapshot", "Process32First", "Process32Next",
                      "IsWow64Process"},
     "shell32.dll": {"ShellExecuteA"},
+    "oleacc.dll": {"CreateStdAccessibleObject", "LresultFromObject"},
+    "ole32.dll": {"CoInitializeEx", "CoUninitialize", "CoDisconnectObject"},
+    "oleaut32.dll": {"SysAllocString"},
 }
 
 # What the product's behaviour needs: if one goes missing, the code that uses it has gone too.
@@ -93,7 +110,10 @@ REQUIRED = {
 
 # What the product's behaviour needs from DLLs it loads itself: each DLL's file name (as UTF-16,
 # the form LoadLibraryExW takes) and the function names (as the ASCII GetProcAddress takes) must
-# be in the file, or the code that opens the links has gone.
+# be in the file, or the code that opens the links, or answers screen readers, has gone.
 REQUIRED_LOOKED_UP = {
     "shell32.dll": {"ShellExecuteA"},
+    "oleacc.dll": {"CreateStdAccessibleObject", "LresultFromObject"},
+    "ole32.dll": {"CoInitializeEx", "CoUninitialize", "CoDisconnectObject"},
+    "oleaut32.dll": {"SysAllocString"},
 }
