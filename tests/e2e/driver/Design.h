@@ -16,9 +16,9 @@ inline const std::wstring kErrorText = L"IsWindows64: bad process handle.";
 
 inline constexpr POINT kFormPosition{154, 100};  // never scaled
 inline constexpr Box kClient{0, 0, 434, 122};
-inline constexpr Box kGroupBox{8, 5, 321, 108};   // in the form's client area
-inline constexpr Box kButton{336, 16, 89, 41};    // in the form's client area
-inline constexpr Box kLabel{8, 32, 297, 57};      // in the group box
+inline constexpr Box kGroupBox{8, 5, 321, 108};  // in the form's client area
+inline constexpr Box kButton{336, 16, 89, 41};   // in the form's client area
+inline constexpr Box kLabel{8, 32, 297, 57};     // in the group box
 
 // The window font as designed: Tahoma, 16 pixels high at 96 pixels per inch.
 inline constexpr wchar_t kWindowFontName[] = L"Tahoma";

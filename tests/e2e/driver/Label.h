@@ -6,12 +6,12 @@
 #include "Screen.h"
 
 struct LabelReading {
-  int dark = 0;         // black ink anywhere in the label
-  int blue = 0;         // link at rest
-  int red = 0;          // link under the pointer
-  int textRows = 0;     // separate bands of rows holding ink
-  int bullets = 0;      // isolated dark blobs where list items put their bullets
-  int bulletWidest = 0; // widest bullet, in pixels
+  int dark = 0;          // black ink anywhere in the label
+  int blue = 0;          // link at rest
+  int red = 0;           // link under the pointer
+  int textRows = 0;      // separate bands of rows holding ink
+  int bullets = 0;       // isolated dark blobs where list items put their bullets
+  int bulletWidest = 0;  // widest bullet, in pixels
   int bulletTallest = 0;
 };
 

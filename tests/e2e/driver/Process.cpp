@@ -15,8 +15,8 @@ Process::Process(const std::wstring& exe, WORD showState) {
   buffer.push_back(L'\0');
   if (!CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &info)) {
-    throw std::runtime_error("cannot start the program (error " +
-                             std::to_string(GetLastError()) + ")");
+    throw std::runtime_error("cannot start the program (error " + std::to_string(GetLastError()) +
+                             ")");
   }
   process_.reset(info.hProcess);
   const ScopedHandle thread(info.hThread);

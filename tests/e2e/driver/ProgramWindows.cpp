@@ -72,7 +72,8 @@ std::vector<HWND> Children(HWND parent) {
 RECT PlaceInParent(HWND window) {
   RECT rect{};
   GetWindowRect(window, &rect);
-  const HWND parent = (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr;
+  const HWND parent =
+      (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr;
   if (parent) {
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
   }
@@ -92,7 +93,7 @@ POINT ScreenPoint(HWND window, POINT client) {
 
 std::string Describe(const RECT& rect) {
   char text[64];
-  std::snprintf(text, sizeof text, "%ld,%ld %ldx%ld", rect.left, rect.top,
-                rect.right - rect.left, rect.bottom - rect.top);
+  std::snprintf(text, sizeof text, "%ld,%ld %ldx%ld", rect.left, rect.top, rect.right - rect.left,
+                rect.bottom - rect.top);
   return text;
 }

@@ -112,8 +112,8 @@ void ExpectDesign(const Session& s) {
   c.Expect(children.size() == 2, "the form has exactly two child windows (the label has none)",
            Num(static_cast<long>(children.size())));
   ExpectPlace(s, "GroupBox1", PlaceInParent(s.GroupBox()), kGroupBox);
-  c.Expect(TextOf(s.GroupBox()) == kGroupBoxCaption,
-           "GroupBox1 reads " + Quoted(kGroupBoxCaption), Quoted(TextOf(s.GroupBox())));
+  c.Expect(TextOf(s.GroupBox()) == kGroupBoxCaption, "GroupBox1 reads " + Quoted(kGroupBoxCaption),
+           Quoted(TextOf(s.GroupBox())));
   c.Expect(Children(s.GroupBox()).empty(), "GroupBox1 holds no child windows");
   ExpectPlace(s, "BitBtn2", PlaceInParent(s.Button()), kButton);
   c.Expect(TextOf(s.Button()) == kButtonCaption, "BitBtn2 reads " + Quoted(kButtonCaption),
@@ -179,9 +179,8 @@ void SaveOrCompareLabel(const Session& s) {
     const bool loaded = Screenshot::LoadBmp(o.compareLabel, before);
     s.Check().Expect(loaded, "the label's pixels from the other code page can be read");
     if (loaded) {
-      s.Check().Expect(
-          shot.SameAs(before, label, {0, 0, before.Width(), before.Height()}),
-          "the label reads exactly as under the other code page (pixel for pixel)");
+      s.Check().Expect(shot.SameAs(before, label, {0, 0, before.Width(), before.Height()}),
+                       "the label reads exactly as under the other code page (pixel for pixel)");
     }
   }
 }
@@ -203,9 +202,10 @@ std::string Named(HCURSOR cursor) {
 }
 
 // Checks that `count` addresses are recorded in all, each the installer's, and says which.
-std::vector<std::string> ExpectOpened(const Session& s, OpenedWatch& watch, const std::string& what, size_t count) {
+std::vector<std::string> ExpectOpened(const Session& s, OpenedWatch& watch, const std::string& what,
+                                      size_t count) {
   const std::string expected = ExpectedAddress(s.Settings().bits);
-  const auto lines = watch.WaitFor(count);
+  std::vector<std::string> lines = watch.WaitFor(count);
   std::string seen;
   for (const auto& line : lines) {
     seen += "[" + line + "] ";
@@ -301,8 +301,7 @@ void ScenarioLink(Session& s) {
            "red " + Num(hover.Count(label, IsRed)) + ", blue " + Num(hover.Count(label, IsBlue)));
   const HCURSOR overLink = Pointer();
   c.Expect(overLink != nullptr && overLink != overText,
-           "over the link the pointer changes (to the hand)",
-           Named(overLink) + " as elsewhere");
+           "over the link the pointer changes (to the hand)", Named(overLink) + " as elsewhere");
   s.SaveScreenshot();
 
   MoveTo(onText);
@@ -324,7 +323,8 @@ void ScenarioLink(Session& s) {
   expectOpened("a right click opens nothing", 0);
   // The label acts on the button's press, so the release must add nothing.
   LeftDown(link);
-  const auto first = ExpectOpened(s, watch, "the left button's press alone opens the address once", 1);
+  const auto first =
+      ExpectOpened(s, watch, "the left button's press alone opens the address once", 1);
   if (!first.empty()) {
     c.Note("opened " + first.front());
   }
@@ -384,8 +384,8 @@ void ScenarioKeysIgnored(Session& s) {
     WORD key;
   };
   // Esc and Enter close the form only with no modifier held.
-  const Case cases[] = {{"Shift+Esc", VK_SHIFT, VK_ESCAPE},   {"Ctrl+Esc", VK_CONTROL, VK_ESCAPE},
-                        {"Alt+Esc", VK_MENU, VK_ESCAPE},      {"Shift+Enter", VK_SHIFT, VK_RETURN},
+  const Case cases[] = {{"Shift+Esc", VK_SHIFT, VK_ESCAPE},    {"Ctrl+Esc", VK_CONTROL, VK_ESCAPE},
+                        {"Alt+Esc", VK_MENU, VK_ESCAPE},       {"Shift+Enter", VK_SHIFT, VK_RETURN},
                         {"Ctrl+Enter", VK_CONTROL, VK_RETURN}, {"Tab", 0, VK_TAB}};
   for (const Case& each : cases) {
     c.Expect(s.Activate(), std::string("the form is in front before ") + each.name);
@@ -598,8 +598,8 @@ void ScenarioErrorBox(Session& s) {
   std::string buttons;
   for (HWND button : ChildrenOfClass(box, L"Button")) {
     if (IsWindowVisible(button)) {
-      buttons += (GetDlgCtrlID(button) == IDOK ? "OK" : "id " + Num(GetDlgCtrlID(button))) +
-                 " (" + Quoted(TextOf(button)) + ") ";
+      buttons += (GetDlgCtrlID(button) == IDOK ? "OK" : "id " + Num(GetDlgCtrlID(button))) + " (" +
+                 Quoted(TextOf(button)) + ") ";
     }
   }
   c.Expect(buttons.rfind("OK ", 0) == 0 && buttons.find(") ") == buttons.size() - 2,
@@ -637,10 +637,14 @@ void ScenarioErrorBox(Session& s) {
 
 bool RunScenario(const Options& options, Checks& checks) {
   static const std::map<std::string, std::function<void(Session&)>> scenarios = {
-      {"layout", ScenarioLayout},     {"link", ScenarioLink},
-      {"keys-ignored", ScenarioKeysIgnored}, {"close", ScenarioClose},
-      {"agent", ScenarioAgent},       {"maximised", ScenarioMaximised},
-      {"minimised", ScenarioMinimised}, {"error-box", ScenarioErrorBox},
+      {"layout", ScenarioLayout},
+      {"link", ScenarioLink},
+      {"keys-ignored", ScenarioKeysIgnored},
+      {"close", ScenarioClose},
+      {"agent", ScenarioAgent},
+      {"maximised", ScenarioMaximised},
+      {"minimised", ScenarioMinimised},
+      {"error-box", ScenarioErrorBox},
       {"smoke", ScenarioSmoke},
   };
   const auto found = scenarios.find(options.scenario);

@@ -23,8 +23,8 @@ Rgb Screenshot::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) {
     return {0, 0, 0};
   }
-  const std::uint32_t p = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) +
-                                  static_cast<size_t>(x)];
+  const std::uint32_t p =
+      pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
   return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
           static_cast<std::uint8_t>(p)};
 }
@@ -151,7 +151,8 @@ bool Screenshot::LoadBmp(const std::wstring& path, Screenshot& into) {
     return false;
   }
   auto get32 = [&](int at) {
-    return static_cast<std::uint32_t>(header[at]) | static_cast<std::uint32_t>(header[at + 1]) << 8 |
+    return static_cast<std::uint32_t>(header[at]) |
+           static_cast<std::uint32_t>(header[at + 1]) << 8 |
            static_cast<std::uint32_t>(header[at + 2]) << 16 |
            static_cast<std::uint32_t>(header[at + 3]) << 24;
   };

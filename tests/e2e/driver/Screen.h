@@ -13,9 +13,9 @@ struct Rgb {
 };
 
 // Colour classes the checks look for; the thresholds leave room for anti-aliased edges.
-bool IsDark(Rgb c);   // text and bullets: black ink
-bool IsBlue(Rgb c);   // a link at rest
-bool IsRed(Rgb c);    // a link under the pointer, or the stop icon
+bool IsDark(Rgb c);  // text and bullets: black ink
+bool IsBlue(Rgb c);  // a link at rest
+bool IsRed(Rgb c);   // a link under the pointer, or the stop icon
 
 class Screenshot {
  public:

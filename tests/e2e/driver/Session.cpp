@@ -11,10 +11,9 @@
 int MeasureZeroHeight() {
   const WindowDc screen(nullptr);
   const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
-  const ScopedFont font(CreateFontW(WindowFontHeight(dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                                    kWindowFontName));
+  const ScopedFont font(CreateFontW(WindowFontHeight(dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                    DEFAULT_QUALITY, DEFAULT_PITCH, kWindowFontName));
   const SelectedObject selected(screen.get(), font.get());
   SIZE size{};
   GetTextExtentPoint32W(screen.get(), L"0", 1, &size);
