@@ -45,7 +45,8 @@ cmake --preset win64 -B "$build" -DPCSC_BUILD_TESTS=OFF -DPCSC_BUILD_BENCH=ON >"
   { cat "$build.configure.log" >&2; exit 1; }
 cmake --build "$build" -j2 --target PcSecurityCheck bench_floor bench_floor_fair bench_floor_comctl6 \
   bench_floor_shell32 bench_sleeper bench_startup bench_lookup bench_label bench_phases \
-  bench_floor_phases bench_floor_fair_phases bench_run_each >"$build/build.log" 2>&1 ||
+  bench_floor_phases bench_floor_fair_phases bench_run_each bench_shell32_load \
+  >"$build/build.log" 2>&1 ||
   { tail -40 "$build/build.log" >&2; exit 1; }
 
 # Other work on the machine skews start-up times more than anything measured here: the bench
@@ -97,6 +98,10 @@ timeout 900 "$wine64" explorer /desktop=bench,1024x768 "$(bench_exe bench_run_ea
   </dev/null >>"$log" 2>&1 || say "a profiling build failed (see $log)"
 sed 's/^# //' "$phases.part" >"$phases" 2>/dev/null || true
 rm -f "$phases.part"
+
+say "loading shell32, which the first click on a link now pays: 9 fresh processes"
+timeout 300 "$wine64" "$(bench_exe bench_shell32_load)" "$(win "$results")" 9 \
+  </dev/null >>"$log" 2>&1 || say "the shell32 bench failed (see $log)"
 
 say "process lookup over $processes helper processes"
 timeout 600 "$wine64" "$(bench_exe bench_lookup)" "$(win "$results")" \

@@ -395,7 +395,15 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
               Fixed(Median(figures[i].visible)) + " ms);";
   }
   results.Note(spread);
-  results.Note("ratio of the quickest runs, program / fair floor " +
+  // Runs of one round follow each other, so what disturbed one disturbed its neighbours too:
+  // the ratio within each round shakes less than the ratio of the medians.
+  std::vector<double> roundRatios;
+  for (int run = 0; run < runs; ++run) {
+    roundRatios.push_back(of(program).shown[static_cast<std::size_t>(run)] /
+                          of(fair).shown[static_cast<std::size_t>(run)]);
+  }
+  results.Note("start-up, program / fair floor: median of the rounds' ratios " +
+               Fixed(Median(roundRatios)) + ", ratio of the quickest runs " +
                Fixed(Lowest(of(program).shown) / Lowest(of(fair).shown)));
   for (std::size_t i = 0; i < subjects.size(); ++i) {
     const std::vector<std::string>& modules = looks[i].modules;
