@@ -30,11 +30,12 @@ declare -A exe=(
   [product]=${E2E_PRODUCT:-$root/build/win32/PcSecurityCheck.exe}
   [missing32]=$variants/PcSecurityCheckMissing32.exe
   [editionfails]=$variants/PcSecurityCheckEditionFails.exe
+  [classtaken]=$variants/PcSecurityCheckClassTaken.exe
   [twin]=${E2E_TWIN:-$root/build/win64/PcSecurityCheck.exe}
 )
-declare -A bits=([product]=32 [missing32]=32 [editionfails]=32 [twin]=64)
+declare -A bits=([product]=32 [missing32]=32 [editionfails]=32 [classtaken]=32 [twin]=64)
 absent=0
-for key in product missing32 editionfails twin; do
+for key in product missing32 editionfails classtaken twin; do
   exe[$key]=$(realpath -m "${exe[$key]}")
   [[ -f ${exe[$key]} ]] || { echo "e2e: missing $key exe ${exe[$key]}" >&2; absent=1; }
 done
@@ -73,7 +74,11 @@ minimised                96 ko     product       minimised
 minimised-agent-later    96 ko     product       minimised --agent @out/agents/ccSvcHst.exe/ccSvcHst.exe
 variant-32bit            96 ko     missing32     link --bits 32
 variant-edition-fails    96 ko     editionfails  error-box
+variant-startup-error    96 ko     classtaken    startup-error
 twin-smoke               96 ko     twin          smoke
+copy                     96 ko     product       copy
+copy-running             96 ko     product       copy --agent @out/agents/ccSvcHst.exe/ccSvcHst.exe
+screen-reader            96 ko     product       screen-reader
 writes-nothing           96 ko     product       link
 codepage-1252            96 C      product       layout --code-page 1252 --compare-label @out/logs/label-949.bmp
 dpi-120                 120 ko     product       layout --dpi 120

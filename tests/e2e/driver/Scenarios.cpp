@@ -1,6 +1,7 @@
 // What a user sees and does, scenario by scenario, checked against the window's design.
 #include "Scenarios.h"
 
+#include <oleacc.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -40,6 +41,7 @@ std::wstring ExpectedTitle(const std::wstring& program) {
       {L"PcSecurityCheck.exe", L"Pcsecuritycheck"},
       {L"PcSecurityCheckMissing32.exe", L"Pcsecuritycheckmissing32"},
       {L"PcSecurityCheckEditionFails.exe", L"Pcsecuritycheckeditionfails"},
+      {L"PcSecurityCheckClassTaken.exe", L"Pcsecuritycheckclasstaken"},
   };
   const size_t slash = program.find_last_of(L"\\/");
   const std::wstring file = slash == std::wstring::npos ? program : program.substr(slash + 1);
@@ -633,6 +635,267 @@ void ScenarioErrorBox(Session& s) {
   s.ExpectEnds("Esc");
 }
 
+// The status texts as the clipboard and screen readers get them: a line per line and list item.
+const std::wstring kMissingStatus =
+    L"PC보안 프로그램이 설치되어 있지 않습니다.\r\n\r\n"
+    L"다음 웹사이트에서 다운로드 받기 바랍니다.\r\n"
+    L"다운로드 링크";
+const std::wstring kRunningStatus =
+    L"PC보안 프로그램이 정상적으로 동작중입니다.\r\n"
+    L"VPN 접속을 통해 사내 프로그램 접근이 가능합니다.";
+
+std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+void PutClipboardText(const std::wstring& text) {
+  if (OpenClipboard(nullptr) == FALSE) {
+    return;
+  }
+  EmptyClipboard();
+  if (const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
+    std::copy(text.c_str(), text.c_str() + text.size() + 1,
+              static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+      GlobalFree(memory);
+    }
+  }
+  CloseClipboard();
+}
+
+std::wstring ClipboardText() {
+  if (OpenClipboard(nullptr) == FALSE) {
+    return L"(the clipboard could not be opened)";
+  }
+  std::wstring text = L"(no text on the clipboard)";
+  if (const HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(memory))) {
+      text = locked;
+      GlobalUnlock(memory);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+// Ctrl+C copies as the system's message boxes do: the caption, the status a line per line,
+// and the link's address; the window stays open. C with other modifiers copies nothing.
+void ScenarioCopy(Session& s) {
+  Checks& c = s.Check();
+  std::unique_ptr<Process> agent;
+  if (!s.Settings().agent.empty()) {
+    try {
+      agent = std::make_unique<Process>(s.Settings().agent, SW_HIDE);
+    } catch (const std::exception& error) {
+      c.Fail(std::string("the stand-in agent starts: ") + error.what());
+      return;
+    }
+    Settle(500);
+  }
+  if (!Launch(s, SW_SHOWNORMAL)) {
+    return;
+  }
+  ExpectStatusText(s, agent ? Text::kRunning : Text::kMissing);
+  const std::wstring rule = L"---------------------------\r\n";
+  const std::wstring expected =
+      rule + kFormCaption + L"\r\n" + rule +
+      (agent ? kRunningStatus
+             : kMissingStatus + L"\r\n" + Wide(ExpectedAddress(s.Settings().bits))) +
+      L"\r\n" + rule;
+
+  const std::wstring before = L"what the clipboard held before";
+  struct Case {
+    const char* name;
+    std::initializer_list<WORD> modifiers;
+    bool copies;
+  };
+  const Case cases[] = {
+      {"C alone", {}, false},
+      {"Ctrl+Shift+C", {VK_CONTROL, VK_SHIFT}, false},
+      {"Ctrl+C", {VK_CONTROL}, true},
+  };
+  for (const Case& each : cases) {
+    PutClipboardText(before);
+    c.Expect(s.Activate(), std::string("the form is in front before ") + each.name);
+    Chord(each.modifiers, 'C');
+    if (each.copies) {
+      const bool copied = WaitUntil([&] { return ClipboardText() == expected; }, 3000);
+      c.Expect(copied,
+               std::string(each.name) +
+                   " puts the caption, the status and the address "
+                   "on the clipboard",
+               Utf8(ClipboardText()));
+    } else {
+      Settle(500);
+      c.Expect(ClipboardText() == before, std::string(each.name) + " leaves the clipboard alone",
+               Utf8(ClipboardText()));
+    }
+    Settle(300);
+    c.Expect(s.Program().Running() && IsWindowVisible(s.Form()),
+             std::string("after ") + each.name + " the window is still open");
+  }
+  s.SaveScreenshot();
+  if (agent) {
+    c.Expect(agent->End(), "the stand-in agent is ended");
+  }
+  s.Activate();
+  Chord({}, VK_ESCAPE);
+  s.ExpectEnds("Esc");
+}
+
+// COM for this thread, as long as the scenario runs.
+class ComThread {
+ public:
+  ComThread() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~ComThread() {
+    if (ok_) {
+      CoUninitialize();
+    }
+  }
+  ComThread(const ComThread&) = delete;
+  ComThread& operator=(const ComThread&) = delete;
+  bool Ok() const { return ok_; }
+
+ private:
+  bool ok_;
+};
+
+VARIANT Child(LONG id) {
+  VARIANT child{};
+  child.vt = VT_I4;
+  child.lVal = id;
+  return child;
+}
+
+// A text property of a child, empty when it has none (Text is the status-text enum here).
+std::wstring Property(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*),
+                      IAccessible& object, LONG child) {
+  BSTR text = nullptr;
+  const HRESULT result = (object.*get)(Child(child), &text);
+  std::wstring copy = SUCCEEDED(result) && text != nullptr ? std::wstring(text) : L"";
+  SysFreeString(text);
+  return copy;
+}
+
+LONG Role(IAccessible& object, LONG child) {
+  VARIANT role{};
+  return SUCCEEDED(object.get_accRole(Child(child), &role)) && role.vt == VT_I4 ? role.lVal : -1;
+}
+
+RECT Location(IAccessible& object, LONG child) {
+  LONG left = 0, top = 0, width = 0, height = 0;
+  object.accLocation(&left, &top, &width, &height, Child(child));
+  return {left, top, left + width, top + height};
+}
+
+// What a screen reader finds in the group box, from this process, as NVDA or Narrator would:
+// the status text and the link with their names, the link's address and place, Jump opening
+// the address once; and a reference kept after the program ended answers with an error.
+void ScenarioScreenReader(Session& s) {
+  Checks& c = s.Check();
+  const std::wstring& opened = s.Settings().opened;
+  ForgetOpened(opened);
+  if (!Launch(s, SW_SHOWNORMAL)) {
+    return;
+  }
+  ExpectStatusText(s, Text::kMissing);
+  const ComThread com;
+  if (!c.Expect(com.Ok(), "COM starts in the driver")) {
+    return;
+  }
+  IAccessible* found = nullptr;
+  const HRESULT result =
+      AccessibleObjectFromWindow(s.GroupBox(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                 reinterpret_cast<void**>(&found));
+  if (!c.Expect(result == S_OK && found != nullptr,
+                "AccessibleObjectFromWindow gives the group box's object", Num(result))) {
+    return;
+  }
+  IAccessible& object = *found;
+  LONG count = -1;
+  object.get_accChildCount(&count);
+  c.Expect(count == 2, "the group box has two children: the status text and the link", Num(count));
+  c.Expect(Property(&IAccessible::get_accName, object, CHILDID_SELF) == kGroupBoxCaption,
+           "the group box is named " + Quoted(kGroupBoxCaption));
+  c.Expect(Role(object, 1) == ROLE_SYSTEM_STATICTEXT, "child 1 is static text");
+  c.Expect(Property(&IAccessible::get_accName, object, 1) == kMissingStatus,
+           "the status text reads as the label shows it",
+           Quoted(Property(&IAccessible::get_accName, object, 1)));
+  c.Expect(Role(object, 2) == ROLE_SYSTEM_LINK, "child 2 is a link");
+  c.Expect(Property(&IAccessible::get_accName, object, 2) == L"다운로드 링크",
+           "the link is named 다운로드 링크");
+  const std::wstring address = Wide(ExpectedAddress(s.Settings().bits));
+  c.Expect(Property(&IAccessible::get_accValue, object, 2) == address,
+           "the link's value is " + Utf8(address),
+           Quoted(Property(&IAccessible::get_accValue, object, 2)));
+  c.Expect(Property(&IAccessible::get_accDefaultAction, object, 2) == L"Jump",
+           "the link's default action is Jump");
+
+  const RECT label = s.LabelOnScreen();
+  const RECT status = Location(object, 1);
+  c.Expect(EqualRect(&status, &label) != FALSE, "the status text is where the label is",
+           Describe(status));
+  POINT blue{};
+  if (c.Expect(Screenshot::Take().Centre(LinkColumn(label), IsBlue, blue),
+               "the link is found by its blue")) {
+    const RECT link = Location(object, 2);
+    c.Expect(
+        PtInRect(&link, blue) != FALSE && link.left >= label.left && link.bottom <= label.bottom,
+        "the link's place holds its blue, inside the label", Describe(link));
+    VARIANT hit{};
+    object.accHitTest(blue.x, blue.y, &hit);
+    c.Expect(hit.vt == VT_I4 && hit.lVal == 2, "a hit test on the blue finds the link");
+  }
+
+  OpenedWatch watch(opened);
+  c.Expect(object.accDoDefaultAction(Child(2)) == S_OK, "Jump is done");
+  ExpectOpened(s, watch, "Jump opens the address once", 1);
+  c.Expect(s.Program().Running() && IsWindowVisible(s.Form()), "after Jump the window is open");
+
+  s.Activate();
+  Chord({}, VK_ESCAPE);
+  s.ExpectEnds("Esc");
+  count = -1;
+  c.Expect(FAILED(object.get_accChildCount(&count)),
+           "the object kept after the program ended answers with an error");
+  object.Release();
+}
+
+// An error before the message loop: the same error box as for an error in a handler, no form
+// ever, and a failure exit once the box is answered.
+void ScenarioStartupError(Session& s) {
+  Checks& c = s.Check();
+  if (!s.Start(SW_SHOWNORMAL)) {
+    return;
+  }
+  const DWORD pid = s.Program().Id();
+  const HWND box = WaitForTopLevel(pid, L"#32770", true, 15000);
+  if (!c.Expect(box != nullptr, "an error box (class #32770) appears")) {
+    return;
+  }
+  const std::wstring title = ExpectedTitle(s.Settings().program);
+  c.Expect(TextOf(box) == title, "the box is titled " + Quoted(title), Quoted(TextOf(box)));
+  std::wstring text;
+  for (HWND label : ChildrenOfClass(box, L"Static")) {
+    if ((GetWindowLongPtrW(label, GWL_STYLE) & SS_TYPEMASK) != SS_ICON && !TextOf(label).empty()) {
+      text = TextOf(label);
+    }
+  }
+  c.Expect(text == kStartupErrorText, "the box says " + Quoted(kStartupErrorText), Quoted(text));
+  Settle(300);
+  s.SaveScreenshot(L"-box");
+  c.Expect(FindTopLevel(pid, L"TForm1") == nullptr, "no form was made");
+
+  SetForegroundWindow(box);
+  WaitUntil([&] { return GetForegroundWindow() == box; }, 2000);
+  Chord({}, VK_RETURN);
+  const bool ended = s.Program().WaitForExit(10000);
+  c.Expect(ended, "answering the box ends the program");
+  if (ended) {
+    c.Expect(s.Program().ExitCode() == 1, "the program exits with code 1",
+             Num(static_cast<long>(s.Program().ExitCode())));
+  }
+}
+
 }  // namespace
 
 bool RunScenario(const Options& options, Checks& checks) {
@@ -645,7 +908,10 @@ bool RunScenario(const Options& options, Checks& checks) {
       {"maximised", ScenarioMaximised},
       {"minimised", ScenarioMinimised},
       {"error-box", ScenarioErrorBox},
+      {"startup-error", ScenarioStartupError},
       {"smoke", ScenarioSmoke},
+      {"copy", ScenarioCopy},
+      {"screen-reader", ScenarioScreenReader},
   };
   const auto found = scenarios.find(options.scenario);
   if (found == scenarios.end()) {

@@ -4,6 +4,7 @@
 #include "Checks.h"
 #include "Options.h"
 
-// layout, link, keys-ignored, close, agent, maximised, minimised, error-box.
+// layout, link, keys-ignored, close, agent, maximised, minimised, error-box, smoke, copy,
+// screen-reader.
 // False if the scenario name is unknown.
 bool RunScenario(const Options& options, Checks& checks);
