@@ -1,8 +1,6 @@
 // The clock, medians, the command line and the result rows of the benchmark programs.
 #include "BenchSupport.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
 
 double NowMicroseconds() {
@@ -25,18 +23,60 @@ double Median(std::vector<double> values) {
   return (values[middle - 1] + values[middle]) / 2.0;
 }
 
+// Split by the rules the C runtime and CommandLineToArgvW follow, here rather than through
+// shell32: the profiling builds must not load it, since the program no longer does at start-up.
+// Blanks separate arguments outside quotes; 2n backslashes before a quote give n and the quote
+// opens or closes, 2n+1 give n and a literal quote; other backslashes are literal. The first
+// argument, the program's own name, ends at its closing quote or first blank.
 std::vector<std::wstring> Arguments() {
-  int count = 0;
-  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  const wchar_t* c = GetCommandLineW();
+  if (*c == L'"') {
+    for (++c; *c != L'\0' && *c != L'"'; ++c) {
+    }
+    if (*c == L'"') {
+      ++c;
+    }
+  } else {
+    for (; *c != L'\0' && *c != L' ' && *c != L'\t'; ++c) {
+    }
+  }
   std::vector<std::wstring> result;
-  if (arguments == nullptr) {
-    return result;
+  for (;;) {
+    while (*c == L' ' || *c == L'\t') {
+      ++c;
+    }
+    if (*c == L'\0') {
+      return result;
+    }
+    std::wstring argument;
+    bool quoted = false;
+    for (;;) {
+      std::size_t backslashes = 0;
+      for (; *c == L'\\'; ++c) {
+        ++backslashes;
+      }
+      if (*c == L'"') {
+        argument.append(backslashes / 2, L'\\');
+        if (backslashes % 2 == 1) {
+          argument += L'"';
+        } else if (quoted && c[1] == L'"') {
+          // "" inside quotes is a literal quote, as the C runtime reads it.
+          argument += L'"';
+          ++c;
+        } else {
+          quoted = !quoted;
+        }
+        ++c;
+        continue;
+      }
+      argument.append(backslashes, L'\\');
+      if (*c == L'\0' || (!quoted && (*c == L' ' || *c == L'\t'))) {
+        break;
+      }
+      argument += *c++;
+    }
+    result.push_back(argument);
   }
-  for (int i = 1; i < count; ++i) {
-    result.emplace_back(arguments[i]);
-  }
-  LocalFree(arguments);
-  return result;
 }
 
 std::string Utf8(const std::wstring& text) {

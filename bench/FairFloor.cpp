@@ -10,7 +10,6 @@
 // of the benchmark's Wine prefix. Its profiling build (PCSC_FLOOR_PHASES) notes the time between
 // its steps, paints the controls at once and closes.
 #include <windows.h>
-#include <commctrl.h>
 
 #if defined(PCSC_FLOOR_PHASES)
 #include "PhaseClock.h"
@@ -83,11 +82,18 @@ Text MeasureText() {
   return text;
 }
 
+// The group box, subclassed as the program subclasses its own, keeps this in its user data.
+struct Subclass {
+  const Text* text;
+  WNDPROC systemProc;
+};
+
 // The group box paints its frame and caption itself, then the text goes on top, as the
 // program's group box paints its label.
-LRESULT CALLBACK GroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                              UINT_PTR /*id*/, DWORD_PTR data) {
-  const auto* text = reinterpret_cast<const Text*>(data);
+LRESULT CALLBACK GroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto* subclass =
+      reinterpret_cast<const Subclass*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  const Text* text = subclass->text;
   switch (message) {
     case WM_ERASEBKGND: {
       RECT client{};
@@ -98,7 +104,8 @@ LRESULT CALLBACK GroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       const HDC dc = BeginPaint(window, &paint);
-      DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+      CallWindowProcW(subclass->systemProc, window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                      PRF_CLIENT);
       SetBkMode(dc, TRANSPARENT);
       {
         const SelectedObject label(dc, text->labelFont.get());
@@ -115,7 +122,7 @@ LRESULT CALLBACK GroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       return 0;
     }
     default:
-      return DefSubclassProc(window, message, wParam, lParam);
+      return CallWindowProcW(subclass->systemProc, window, message, wParam, lParam);
   }
 }
 
@@ -173,7 +180,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(text.windowFont.get()), FALSE);
   const HWND groupBox = MakeButton(window, instance, kGroupBox, kGroupBoxCaption,
                                    BS_GROUPBOX | WS_CLIPSIBLINGS, text.windowFont.get());
-  SetWindowSubclass(groupBox, &GroupBoxProc, 0, reinterpret_cast<DWORD_PTR>(&text));
+  Subclass subclass{&text, reinterpret_cast<WNDPROC>(GetWindowLongPtrW(groupBox, GWLP_WNDPROC))};
+  SetWindowLongPtrW(groupBox, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&subclass));
+  SetWindowLongPtrW(groupBox, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&GroupBoxProc));
   const HWND button = MakeButton(window, instance, kButton, kButtonCaption,
                                  WS_TABSTOP | BS_PUSHBUTTON, text.windowFont.get());
 #if defined(PCSC_FLOOR_PHASES)
