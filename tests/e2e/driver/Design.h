@@ -13,6 +13,8 @@ inline const std::wstring kFormCaption = L"Norvale Corp. PC 보안프로그램 �
 inline const std::wstring kGroupBoxCaption = L"점검 결과";
 inline const std::wstring kButtonCaption = L"종료";
 inline const std::wstring kErrorText = L"IsWindows64: bad process handle.";
+// What the error box says when the application's window class is taken before it starts.
+inline const std::wstring kStartupErrorText = L"TApplication: its window class is taken by another.";
 
 inline constexpr POINT kFormPosition{154, 100};  // never scaled
 inline constexpr Box kClient{0, 0, 434, 122};

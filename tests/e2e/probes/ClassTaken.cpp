@@ -1,0 +1,34 @@
+// A build of the window in which another part of the process has taken the application's window
+// class before the program starts: the program fails before its message loop, as a window that
+// cannot be made or a design that lacks a control would make it fail.
+#include <windows.h>
+
+#include <string_view>
+
+#include "status/StatusCheck.h"
+
+namespace {
+
+LRESULT CALLBACK Foreign(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Registered while the exe's globals are made, before WinMain runs.
+const ATOM kTaken = [] {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = &Foreign;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"TApplication";
+  return RegisterClassExW(&windowClass);
+}();
+
+bool NothingRuns(std::string_view) { return false; }
+bool Is64() { return true; }
+
+}  // namespace
+
+const StatusProbes& ProgramProbes() {
+  static constexpr StatusProbes kAnswers{&NothingRuns, &Is64};
+  return kAnswers;
+}
