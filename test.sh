@@ -39,7 +39,7 @@ cleanup() {
   local prefix
   while IFS= read -r prefix; do
     pcsc_end_prefix "${prefix%/dosdevices}"
-  done < <(find build/host build/win32 build/win32-tests build/win64 -maxdepth 6 -name drive_c -prune -o \
+  done < <(find build/host build/win32 build/win32-tests build/win64 build/e2e -maxdepth 6 -name drive_c -prune -o \
              -name dosdevices -type d -print 2>/dev/null)
   local children
   children=$(jobs -p)
