@@ -212,7 +212,7 @@ TEST_F(Accessibility, TheGroupBoxOffersTheStatusTextAndItsLinkInKorean) {
     EXPECT_EQ(childObject, nullptr);
 
     for (std::size_t i = 0; i < c.linkValues.size(); ++i) {
-      const LONG id = static_cast<LONG>(2 + i);
+      const LONG id = 2 + static_cast<LONG>(i);
       EXPECT_EQ(Role(*object.get(), id), ROLE_SYSTEM_LINK);
       EXPECT_EQ(Name(*object.get(), id), kLinkName);
       EXPECT_EQ(Value(*object.get(), id), c.linkValues[i]);

@@ -317,7 +317,7 @@ class ClientAccessible final : public IAccessible {
   // own, no help, and no key reaches it.
   HRESULT AnswerForPart(const Call& call, std::size_t index, const Parts& parts) {
     const TAccessiblePart& part = parts[index];
-    const LONG id = static_cast<LONG>(index + 1);
+    const LONG id = static_cast<LONG>(index) + 1;
     const LONG count = static_cast<LONG>(parts.size());
     auto* const variant = static_cast<VARIANT*>(call.out);
     switch (call.query) {
@@ -427,7 +427,7 @@ class ClientAccessible final : public IAccessible {
         // Later parts lie on top of earlier ones (a link on the text around it).
         for (std::size_t i = parts.size(); i-- > 0;) {
           if (PtInRect(&parts[i].bounds, point) != FALSE) {
-            *variant = ChildVariant(static_cast<LONG>(i + 1));
+            *variant = ChildVariant(static_cast<LONG>(i) + 1);
             return S_OK;
           }
         }

@@ -71,7 +71,7 @@ LONG TWinControl::AccessibleChildId(const TGraphicControl& child, std::size_t in
   std::size_t id = 1;
   for (const TGraphicControl* other : graphicChildren_) {
     if (other == &child) {
-      return static_cast<LONG>(id + index);
+      return static_cast<LONG>(id) + static_cast<LONG>(index);
     }
     id += other->AccessibleParts().size();
   }
