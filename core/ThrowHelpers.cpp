@@ -20,6 +20,8 @@
 // libstdc++ says who it is in the headers above.
 #if defined(__GLIBCXX__)
 
+// The runtime's own names, which only the runtime may declare: that is the point of this file.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 namespace std {
 
 [[noreturn]] void __throw_bad_exception() { throw bad_exception(); }
@@ -40,5 +42,6 @@ namespace std {
 [[noreturn]] void __throw_underflow_error(const char* message) { throw pcsc::Error(message); }
 
 }  // namespace std
+// NOLINTEND(bugprone-reserved-identifier)
 
 #endif
