@@ -79,18 +79,6 @@ std::vector<std::wstring> Arguments() {
   }
 }
 
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) {
-    return std::string();
-  }
-  const int size = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr,
-                                         nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), length, nullptr, nullptr);
-  return utf8;
-}
-
 ResultFile::ResultFile(const std::wstring& path) : file_(_wfopen(path.c_str(), L"ab")) {}
 
 ResultFile::~ResultFile() {

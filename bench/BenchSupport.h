@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Utf8.h"
+
 // Microseconds on the performance counter since an arbitrary origin.
 double NowMicroseconds();
 
@@ -15,8 +17,6 @@ double Median(std::vector<double> values);
 
 // The program's arguments after its own name, as given on the command line.
 std::vector<std::wstring> Arguments();
-
-std::string Utf8(const std::wstring& text);
 
 // The rows of the table, tab-separated and UTF-8, appended to a file that ./bench.sh prints:
 //   measure, unit, figure, floor, ratio, target

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "Utf8.h"
+
 class Checks {
  public:
   // Records one check; `seen` is printed only when it failed, next to `what`.
@@ -17,5 +19,3 @@ class Checks {
   int failures_ = 0;
 };
 
-// UTF-8 for the log, from the UTF-16 the windows hold.
-std::string Utf8(const std::wstring& text);
