@@ -21,25 +21,26 @@
 #if defined(__GLIBCXX__)
 
 // The runtime's own names, which only the runtime may declare: that is the point of this file.
+// Its headers (through <string>) declare each, never returning, as these definitions must match.
 // NOLINTBEGIN(bugprone-reserved-identifier)
 namespace std {
 
-[[noreturn]] void __throw_bad_exception() { throw bad_exception(); }
-[[noreturn]] void __throw_bad_alloc() { throw bad_alloc(); }
-[[noreturn]] void __throw_bad_array_new_length() { throw bad_array_new_length(); }
-[[noreturn]] void __throw_bad_cast() { throw bad_cast(); }
-[[noreturn]] void __throw_bad_typeid() { throw bad_typeid(); }
-[[noreturn]] void __throw_logic_error(const char* message) { throw pcsc::Error(message); }
-[[noreturn]] void __throw_domain_error(const char* message) { throw pcsc::Error(message); }
-[[noreturn]] void __throw_invalid_argument(const char* message) { throw pcsc::Error(message); }
-[[noreturn]] void __throw_length_error(const char* message) { throw pcsc::Error(message); }
-[[noreturn]] void __throw_out_of_range(const char* message) { throw pcsc::Error(message); }
+void __throw_bad_exception() { throw bad_exception(); }
+void __throw_bad_alloc() { throw bad_alloc(); }
+void __throw_bad_array_new_length() { throw bad_array_new_length(); }
+void __throw_bad_cast() { throw bad_cast(); }
+void __throw_bad_typeid() { throw bad_typeid(); }
+void __throw_logic_error(const char* message) { throw pcsc::Error(message); }
+void __throw_domain_error(const char* message) { throw pcsc::Error(message); }
+void __throw_invalid_argument(const char* message) { throw pcsc::Error(message); }
+void __throw_length_error(const char* message) { throw pcsc::Error(message); }
+void __throw_out_of_range(const char* message) { throw pcsc::Error(message); }
 // The values the format would put in are left out: the message still says where.
-[[noreturn]] void __throw_out_of_range_fmt(const char* format, ...) { throw pcsc::Error(format); }
-[[noreturn]] void __throw_runtime_error(const char* message) { throw pcsc::Error(message); }
-[[noreturn]] void __throw_range_error(const char* message) { throw pcsc::Error(message); }
-[[noreturn]] void __throw_overflow_error(const char* message) { throw pcsc::Error(message); }
-[[noreturn]] void __throw_underflow_error(const char* message) { throw pcsc::Error(message); }
+void __throw_out_of_range_fmt(const char* format, ...) { throw pcsc::Error(format); }
+void __throw_runtime_error(const char* message) { throw pcsc::Error(message); }
+void __throw_range_error(const char* message) { throw pcsc::Error(message); }
+void __throw_overflow_error(const char* message) { throw pcsc::Error(message); }
+void __throw_underflow_error(const char* message) { throw pcsc::Error(message); }
 
 }  // namespace std
 // NOLINTEND(bugprone-reserved-identifier)
