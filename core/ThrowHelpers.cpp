@@ -12,13 +12,47 @@
 // file is the one place that defines them, and only for libstdc++. Should the runtime's object
 // ever be pulled in beside this one, the link fails with duplicate definitions rather than
 // quietly growing the exe.
+#include <cstdarg>
+#include <cstddef>
 #include <new>
 #include <typeinfo>
 
 #include "Error.h"
+#include "String.h"
 
 // libstdc++ says who it is in the headers above.
 #if defined(__GLIBCXX__)
+
+namespace {
+
+// The runtime's out-of-range messages with their values put in. They use %s (where) and %zu
+// (the index and the size) only; anything else is copied as it stands.
+pcsc::string FormatOutOfRange(const char* format, std::va_list values) {
+  pcsc::string message;
+  for (const char* c = format; *c != '\0'; ++c) {
+    if (c[0] == '%' && c[1] == 's') {
+      message += va_arg(values, const char*);
+      ++c;
+    } else if (c[0] == '%' && c[1] == 'z' && c[2] == 'u') {
+      std::size_t value = va_arg(values, std::size_t);
+      char digits[24];
+      int count = 0;
+      do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+      } while (value != 0);
+      while (count > 0) {
+        message += digits[--count];
+      }
+      c += 2;
+    } else {
+      message += *c;
+    }
+  }
+  return message;
+}
+
+}  // namespace
 
 // The runtime's own names, which only the runtime may declare: that is the point of this file.
 // Its headers (through <string>) declare each, never returning, as these definitions must match.
@@ -35,8 +69,13 @@ void __throw_domain_error(const char* message) { throw pcsc::Error(message); }
 void __throw_invalid_argument(const char* message) { throw pcsc::Error(message); }
 void __throw_length_error(const char* message) { throw pcsc::Error(message); }
 void __throw_out_of_range(const char* message) { throw pcsc::Error(message); }
-// The values the format would put in are left out: the message still says where.
-void __throw_out_of_range_fmt(const char* format, ...) { throw pcsc::Error(format); }
+void __throw_out_of_range_fmt(const char* format, ...) {
+  std::va_list values;
+  va_start(values, format);
+  pcsc::string message = FormatOutOfRange(format, values);
+  va_end(values);
+  throw pcsc::Error(std::move(message));
+}
 void __throw_runtime_error(const char* message) { throw pcsc::Error(message); }
 void __throw_range_error(const char* message) { throw pcsc::Error(message); }
 void __throw_overflow_error(const char* message) { throw pcsc::Error(message); }
