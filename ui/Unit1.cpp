@@ -4,7 +4,7 @@
 #include "status/StatusCheck.h"
 #include "Unit1Design.h"
 
-TForm1::TForm1(TApplication& application) : TForm(application, kForm1Design) {
+TForm1::TForm1(TFormOwner& application) : TForm(application, kForm1Design) {
   CreateControls(kForm1Controls);
   GroupBox1 = &Component<TGroupBox>("GroupBox1");
   BitBtn2 = &Component<TBitBtn>("BitBtn2");

@@ -5,11 +5,9 @@
 #include "ui/forms/win/StdCtrls.h"
 #include "ui/htmllabel/win/QzHtmlLabel2.h"
 
-class TApplication;
-
 class TForm1 : public TForm {
  public:
-  explicit TForm1(TApplication& application);
+  explicit TForm1(TFormOwner& application);
 
   TGroupBox* GroupBox1;
   TBitBtn* BitBtn2;

@@ -12,7 +12,7 @@
 #include "Form.h"
 #include "win32/ScopedWin.h"
 
-class TApplication {
+class TApplication : public TFormOwner {
  public:
   explicit TApplication(HINSTANCE instance);
   ~TApplication();
@@ -37,15 +37,15 @@ class TApplication {
   void Run();
 
   // The modal error box: the error's text, the application's title, the stop icon, OK.
-  void ShowException(const std::exception_ptr& error) const;
+  void ShowException(const std::exception_ptr& error) const override;
 
-  HINSTANCE Instance() const { return instance_; }
-  HWND Handle() const { return window_.get(); }
+  HINSTANCE Instance() const override { return instance_; }
+  HWND Handle() const override { return window_.get(); }
   const pcsc::wstring& Title() const { return title_; }
   TForm* MainForm() const { return mainForm_; }
 
   // Called by a form whose window has gone; the main form's going ends the loop.
-  void FormDestroyed(const TForm* form) const;
+  void FormDestroyed(const TForm* form) const override;
 
   // The last stop of every error that escapes an event handler: the error box.
   void HandleException(const std::exception_ptr& error) const { ShowException(error); }

@@ -6,7 +6,6 @@
 
 #include "core/Error.h"
 #include "ui/forms/CopyText.h"
-#include "Application.h"
 #include "StdCtrls.h"
 #include "WindowClass.h"
 #include "WindowThunk.h"
@@ -53,7 +52,7 @@ FrameStyle FrameOf(TBorderStyle borderStyle) {
 
 }  // namespace
 
-TForm::TForm(TApplication& application, const FormDesign& design)
+TForm::TForm(TFormOwner& application, const FormDesign& design)
     : TWinControl(nullptr, DesignRect{design.left, design.top, design.clientWidth,
                                       design.clientHeight}),
       application_(application),

@@ -13,12 +13,28 @@
 #include "FormDesign.h"
 #include "win32/ScopedWin.h"
 
-class TApplication;
 class TBitBtn;
+class TForm;
+
+// What a form needs of the application that owns it. TApplication is the one; forms know it
+// only through this, so the window layer's files lean one way: the application on the form.
+class TFormOwner {
+ public:
+  virtual HINSTANCE Instance() const = 0;
+  // The window that owns every form's window and carries the taskbar entry.
+  virtual HWND Handle() const = 0;
+  // The error box for what escaped an event handler.
+  virtual void ShowException(const std::exception_ptr& error) const = 0;
+  // A form whose window has gone; the main form's going ends the program.
+  virtual void FormDestroyed(const TForm* form) const = 0;
+
+ protected:
+  ~TFormOwner() = default;
+};
 
 class TForm : public TWinControl {
  public:
-  TForm(TApplication& application, const FormDesign& design);
+  TForm(TFormOwner& application, const FormDesign& design);
   ~TForm() override;
 
   // Creates the controls of the design in the order of the rows; a parent's row comes first.
@@ -70,7 +86,7 @@ class TForm : public TWinControl {
   TBitBtn* CancelButton() const;
   TBitBtn* FocusedButton() const;
 
-  TApplication& application_;
+  TFormOwner& application_;
   pcsc::wstring className_;
   // Fonts outlive the windows that use them: members go in reverse order.
   ScopedFont font_;
