@@ -570,19 +570,15 @@ std::vector<HWND> ChildrenOfClass(HWND parent, const std::wstring& className) {
   return found;
 }
 
-void ScenarioErrorBox(Session& s) {
+// The framework's error box, as both kinds of error get it: titled with the application's
+// title, the error's text, one OK button and the red stop icon. Null when none came.
+HWND ExpectErrorBox(Session& s, const std::wstring& expectedText) {
   Checks& c = s.Check();
-  if (!s.Start(SW_SHOWNORMAL)) {
-    return;
-  }
   const DWORD pid = s.Program().Id();
   const HWND box = WaitForTopLevel(pid, L"#32770", true, 15000);
   if (!c.Expect(box != nullptr, "an error box (class #32770) appears")) {
-    return;
+    return nullptr;
   }
-  const HWND early = FindTopLevel(pid, L"TForm1");
-  c.Expect(early == nullptr || !IsWindowVisible(early),
-           "the form is not visible while the error box is up");
   const std::wstring title = ExpectedTitle(s.Settings().program);
   c.Expect(TextOf(box) == title, "the box is titled " + Quoted(title), Quoted(TextOf(box)));
 
@@ -595,7 +591,7 @@ void ScenarioErrorBox(Session& s) {
       text = TextOf(label);
     }
   }
-  c.Expect(text == kErrorText, "the box says " + Quoted(kErrorText), Quoted(text));
+  c.Expect(text == expectedText, "the box says " + Quoted(expectedText), Quoted(text));
   // The button's text is Wine's own for OK, translated with the locale; its id is IDOK.
   std::string buttons;
   for (HWND button : ChildrenOfClass(box, L"Button")) {
@@ -615,6 +611,22 @@ void ScenarioErrorBox(Session& s) {
              "red pixels " + Num(shot.Count(area, IsRed)));
   }
   s.SaveScreenshot(L"-box");
+  return box;
+}
+
+void ScenarioErrorBox(Session& s) {
+  Checks& c = s.Check();
+  if (!s.Start(SW_SHOWNORMAL)) {
+    return;
+  }
+  const DWORD pid = s.Program().Id();
+  const HWND box = ExpectErrorBox(s, kErrorText);
+  if (box == nullptr) {
+    return;
+  }
+  const HWND early = FindTopLevel(pid, L"TForm1");
+  c.Expect(early == nullptr || !IsWindowVisible(early),
+           "the form is not visible while the error box is up");
   Settle(500);
   const HWND later = FindTopLevel(pid, L"TForm1");
   c.Expect(later == nullptr || !IsWindowVisible(later),
@@ -867,23 +879,11 @@ void ScenarioStartupError(Session& s) {
   if (!s.Start(SW_SHOWNORMAL)) {
     return;
   }
-  const DWORD pid = s.Program().Id();
-  const HWND box = WaitForTopLevel(pid, L"#32770", true, 15000);
-  if (!c.Expect(box != nullptr, "an error box (class #32770) appears")) {
+  const HWND box = ExpectErrorBox(s, kStartupErrorText);
+  if (box == nullptr) {
     return;
   }
-  const std::wstring title = ExpectedTitle(s.Settings().program);
-  c.Expect(TextOf(box) == title, "the box is titled " + Quoted(title), Quoted(TextOf(box)));
-  std::wstring text;
-  for (HWND label : ChildrenOfClass(box, L"Static")) {
-    if ((GetWindowLongPtrW(label, GWL_STYLE) & SS_TYPEMASK) != SS_ICON && !TextOf(label).empty()) {
-      text = TextOf(label);
-    }
-  }
-  c.Expect(text == kStartupErrorText, "the box says " + Quoted(kStartupErrorText), Quoted(text));
-  Settle(300);
-  s.SaveScreenshot(L"-box");
-  c.Expect(FindTopLevel(pid, L"TForm1") == nullptr, "no form was made");
+  c.Expect(FindTopLevel(s.Program().Id(), L"TForm1") == nullptr, "no form was made");
 
   SetForegroundWindow(box);
   WaitUntil([&] { return GetForegroundWindow() == box; }, 2000);
