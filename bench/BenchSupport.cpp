@@ -1,6 +1,8 @@
 // The clock, medians, the command line and the result rows of the benchmark programs.
 #include "BenchSupport.h"
 
+#include "win32/ScopedWin.h"
+
 #include <algorithm>
 
 double NowMicroseconds() {
@@ -77,6 +79,32 @@ std::vector<std::wstring> Arguments() {
     }
     result.push_back(argument);
   }
+}
+
+std::optional<DWORD> RunToTheEnd(const std::wstring& exe, const std::wstring& arguments,
+                                 DWORD timeoutMs) {
+  std::wstring commandLine = L"\"" + exe + L"\"";
+  if (!arguments.empty()) {
+    commandLine += L" " + arguments;
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &info)) {
+    return std::nullopt;
+  }
+  const ScopedHandle process(info.hProcess);
+  const ScopedHandle thread(info.hThread);
+  if (WaitForSingleObject(process.get(), timeoutMs) != WAIT_OBJECT_0) {
+    TerminateProcess(process.get(), 1);
+    return std::nullopt;
+  }
+  DWORD code = 0;
+  if (!GetExitCodeProcess(process.get(), &code)) {
+    return std::nullopt;
+  }
+  return code;
 }
 
 ResultFile::ResultFile(const std::wstring& path) : file_(_wfopen(path.c_str(), L"ab")) {}

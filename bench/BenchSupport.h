@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ double Median(std::vector<double> values);
 
 // The program's arguments after its own name, as given on the command line.
 std::vector<std::wstring> Arguments();
+
+// Starts `exe` (its command line: the quoted path, then `arguments`) and waits up to
+// `timeoutMs` for it to end. Its exit code, or nothing when it could not be started or did not
+// end in time, in which case it is ended.
+std::optional<DWORD> RunToTheEnd(const std::wstring& exe, const std::wstring& arguments,
+                                 DWORD timeoutMs);
 
 // The rows of the table, tab-separated and UTF-8, appended to a file that ./bench.sh prints:
 //   measure, unit, figure, floor, ratio, target

@@ -9,31 +9,12 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "win32/ScopedWin.h"
 
 namespace {
 
 constexpr DWORD kRunTimeoutMs = 60000;
 // Lets the screen settle between two programs.
 constexpr DWORD kGapMs = 500;
-
-bool RunToTheEnd(const std::wstring& exe, const std::wstring& argument) {
-  std::wstring commandLine = L"\"" + exe + L"\" \"" + argument + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &info)) {
-    return false;
-  }
-  const ScopedHandle process(info.hProcess);
-  const ScopedHandle thread(info.hThread);
-  if (WaitForSingleObject(process.get(), kRunTimeoutMs) != WAIT_OBJECT_0) {
-    TerminateProcess(process.get(), 1);
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -48,7 +29,7 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
   for (int run = 0; run < runs; ++run) {
     for (std::size_t i = 2; i < arguments.size(); ++i) {
       Sleep(kGapMs);
-      failed += RunToTheEnd(arguments[i], arguments[0]) ? 0 : 1;
+      failed += RunToTheEnd(arguments[i], L"\"" + arguments[0] + L"\"", kRunTimeoutMs) ? 0 : 1;
     }
   }
   return failed == 0 ? 0 : 1;

@@ -62,19 +62,9 @@ std::wstring OnceExe() {
 }
 
 bool RunChild(DWORD& figures) {
-  const std::wstring exe = OnceExe();
-  std::wstring commandLine = L"\"" + exe + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &info)) {
-    return false;
-  }
-  const ScopedHandle process(info.hProcess);
-  const ScopedHandle thread(info.hThread);
-  return WaitForSingleObject(process.get(), 30000) == WAIT_OBJECT_0 &&
-         GetExitCodeProcess(process.get(), &figures) && figures != 0xFFFFFFFF;
+  const std::optional<DWORD> code = RunToTheEnd(OnceExe(), L"", 30000);
+  figures = code.value_or(0xFFFFFFFF);
+  return figures != 0xFFFFFFFF;
 }
 
 }  // namespace
