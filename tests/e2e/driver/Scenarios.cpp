@@ -15,6 +15,8 @@
 #include "ProgramWindows.h"
 #include "Screen.h"
 #include "Session.h"
+#include "ClipboardText.h"
+#include "win32/Clipboard.h"
 #include "win32/ScopedWin.h"
 
 #ifndef PCSC_E2E_DOWNLOAD_HOST
@@ -658,37 +660,6 @@ const std::wstring kRunningStatus =
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
-void PutClipboardText(const std::wstring& text) {
-  if (OpenClipboard(nullptr) == FALSE) {
-    return;
-  }
-  EmptyClipboard();
-  if (const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
-    std::copy(text.c_str(), text.c_str() + text.size() + 1,
-              static_cast<wchar_t*>(GlobalLock(memory)));
-    GlobalUnlock(memory);
-    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
-      GlobalFree(memory);
-    }
-  }
-  CloseClipboard();
-}
-
-std::wstring ClipboardText() {
-  if (OpenClipboard(nullptr) == FALSE) {
-    return L"(the clipboard could not be opened)";
-  }
-  std::wstring text = L"(no text on the clipboard)";
-  if (const HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(memory))) {
-      text = locked;
-      GlobalUnlock(memory);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
 // Ctrl+C copies as the system's message boxes do: the caption, the status a line per line,
 // and the link's address; the window stays open. C with other modifiers copies nothing.
 void ScenarioCopy(Session& s) {
@@ -726,7 +697,7 @@ void ScenarioCopy(Session& s) {
       {"Ctrl+C", {VK_CONTROL}, true},
   };
   for (const Case& each : cases) {
-    PutClipboardText(before);
+    PutUnicodeText(nullptr, before);
     c.Expect(s.Activate(), std::string("the form is in front before ") + each.name);
     Chord(each.modifiers, 'C');
     if (each.copies) {

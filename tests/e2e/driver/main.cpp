@@ -1,5 +1,6 @@
 // The end-to-end driver: starts the program inside the Wine desktop and checks one scenario.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 

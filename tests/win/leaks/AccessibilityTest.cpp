@@ -18,6 +18,8 @@
 #include "ui/Unit1.h"
 #include "ui/forms/win/Application.h"
 #include "ui/htmllabel/win/LabelColours.h"
+#include "ClipboardText.h"
+#include "win32/Clipboard.h"
 #include "win32/ComPtr.h"
 #include "win32/ScopedWin.h"
 
@@ -523,32 +525,6 @@ class HeldKeys {
   BYTE saved_[256] = {};
 };
 
-void PutClipboardText(const std::wstring& text) {
-  ASSERT_NE(OpenClipboard(nullptr), FALSE);
-  EmptyClipboard();
-  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  ASSERT_NE(memory, nullptr);
-  std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
-  GlobalUnlock(memory);
-  EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
-  CloseClipboard();
-}
-
-std::wstring ClipboardText() {
-  if (OpenClipboard(nullptr) == FALSE) {
-    return L"(the clipboard could not be opened)";
-  }
-  std::wstring text = L"(no text on the clipboard)";
-  if (const HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(memory))) {
-      text = locked;
-      GlobalUnlock(memory);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
 TEST_F(Accessibility, CtrlCCopiesCaptionStatusAndAddressAndLeavesTheWindowOpen) {
   const std::wstring rule = L"---------------------------\r\n";
   const std::wstring untouched = L"what was on the clipboard before";
@@ -578,7 +554,7 @@ TEST_F(Accessibility, CtrlCCopiesCaptionStatusAndAddressAndLeavesTheWindowOpen) 
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
     Label().SetHtml(c.html);
-    PutClipboardText(untouched);
+    ASSERT_TRUE(PutUnicodeText(nullptr, untouched));
     bool taken = false;
     {
       const HeldKeys held(c.held);
