@@ -16,6 +16,7 @@
 #include "Screen.h"
 #include "Session.h"
 #include "ClipboardText.h"
+#include "PlainStatus.h"
 #include "win32/Clipboard.h"
 #include "win32/ScopedWin.h"
 
@@ -649,14 +650,6 @@ void ScenarioErrorBox(Session& s) {
   s.ExpectEnds("Esc");
 }
 
-// The status texts as the clipboard and screen readers get them: a line per line and list item.
-const std::wstring kMissingStatus =
-    L"PC보안 프로그램이 설치되어 있지 않습니다.\r\n\r\n"
-    L"다음 웹사이트에서 다운로드 받기 바랍니다.\r\n"
-    L"다운로드 링크";
-const std::wstring kRunningStatus =
-    L"PC보안 프로그램이 정상적으로 동작중입니다.\r\n"
-    L"VPN 접속을 통해 사내 프로그램 접근이 가능합니다.";
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 

@@ -19,6 +19,8 @@
 #include "ui/forms/win/Application.h"
 #include "ui/htmllabel/win/LabelColours.h"
 #include "ClipboardText.h"
+#include "PlainStatus.h"
+#include "PrintedWindow.h"
 #include "win32/Clipboard.h"
 #include "win32/ComPtr.h"
 #include "win32/ScopedWin.h"
@@ -26,13 +28,6 @@
 namespace {
 
 const std::wstring kCaption = L"Norvale Corp. PC 보안프로그램 설치 점검";
-const std::wstring kMissingStatus =
-    L"PC보안 프로그램이 설치되어 있지 않습니다.\r\n\r\n"
-    L"다음 웹사이트에서 다운로드 받기 바랍니다.\r\n"
-    L"다운로드 링크";
-const std::wstring kRunningStatus =
-    L"PC보안 프로그램이 정상적으로 동작중입니다.\r\n"
-    L"VPN 접속을 통해 사내 프로그램 접근이 가능합니다.";
 const std::wstring kLinkName = L"다운로드 링크";
 
 // The installer's address as the label opens it: the markup's href in small letters.
@@ -377,44 +372,6 @@ TEST_F(Accessibility, AReferenceKeptPastTheWindowAnswersWithAnError) {
 
 // ---------------------------------------------------------------- high contrast
 
-// The group box's picture, drawn as for the screen, in a memory DC of its own.
-class PrintedGroupBox {
- public:
-  explicit PrintedGroupBox(HWND groupBox) : groupBox_(groupBox) {
-    RECT client{};
-    GetClientRect(groupBox_, &client);
-    const WindowDc screen(nullptr);
-    dc_.reset(CreateCompatibleDC(screen.get()));
-    bitmap_.reset(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
-    selected_ = std::make_unique<SelectedObject>(dc_.get(), bitmap_.get());
-    SendMessageW(groupBox_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_.get()), PRF_CLIENT);
-  }
-  PrintedGroupBox(const PrintedGroupBox&) = delete;
-  PrintedGroupBox& operator=(const PrintedGroupBox&) = delete;
-  ~PrintedGroupBox() { selected_.reset(); }
-
-  // Pixels of exactly this colour in the rectangle, leaving out the rectangles in `except`.
-  int Count(const RECT& area, COLORREF colour, const std::vector<RECT>& except = {}) const {
-    int count = 0;
-    for (int y = area.top; y < area.bottom; ++y) {
-      for (int x = area.left; x < area.right; ++x) {
-        bool excluded = false;
-        for (const RECT& hole : except) {
-          excluded = excluded || PtInRect(&hole, POINT{x, y}) != FALSE;
-        }
-        count += !excluded && GetPixel(dc_.get(), x, y) == colour ? 1 : 0;
-      }
-    }
-    return count;
-  }
-
- private:
-  HWND groupBox_;
-  ScopedMemoryDc dc_;
-  ScopedBitmap bitmap_;
-  std::unique_ptr<SelectedObject> selected_;
-};
-
 // The system's colours changed for one test and put back after it.
 class SchemeColours {
  public:
@@ -483,7 +440,8 @@ TEST_F(Accessibility, HighContrastDrawsTheTextAndLinkInTheSchemesColours) {
     }
     Label().IsHighContrast = c.highContrast;
     Label().SetHtml(MissingText(true));
-    const PrintedGroupBox print(GroupBox());
+    const PrintedWindow print(GroupBox());
+    print.Print();
 
     const RECT label = LabelInGroupBox(Label());
     std::vector<RECT> links;

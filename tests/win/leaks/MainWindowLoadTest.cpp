@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ObjectCounts.h"
+#include "PrintedWindow.h"
 #include "status/StatusTexts.h"
 #include "ui/Unit1.h"
 #include "ui/forms/win/Application.h"
@@ -70,41 +71,6 @@ void RepaintNow(HWND window) {
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-// The group box's picture in a memory DC of its own.
-class PrintedGroupBox {
- public:
-  explicit PrintedGroupBox(HWND groupBox) : groupBox_(groupBox) {
-    RECT client{};
-    GetClientRect(groupBox_, &client);
-    const WindowDc screen(nullptr);
-    dc_.reset(CreateCompatibleDC(screen.get()));
-    bitmap_.reset(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
-    selected_.emplace(dc_.get(), bitmap_.get());
-  }
-  PrintedGroupBox(const PrintedGroupBox&) = delete;
-  PrintedGroupBox& operator=(const PrintedGroupBox&) = delete;
-
-  void Print() const {
-    SendMessageW(groupBox_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_.get()), PRF_CLIENT);
-  }
-  // Pixels of exactly this colour in the rectangle (group box coordinates).
-  int CountColour(const RECT& area, COLORREF colour) const {
-    int count = 0;
-    for (int y = area.top; y < area.bottom; ++y) {
-      for (int x = area.left; x < area.right; ++x) {
-        count += GetPixel(dc_.get(), x, y) == colour ? 1 : 0;
-      }
-    }
-    return count;
-  }
-
- private:
-  HWND groupBox_;
-  ScopedMemoryDc dc_;
-  ScopedBitmap bitmap_;
-  std::optional<SelectedObject> selected_;  // goes first, before the bitmap and the DC
-};
-
 RECT LinkArea(const TForm1& form) {
   const LayoutRect& link = form.QzHtmlLabel22->Layout().linkBoxes.front().box;
   const DesignRect& bounds = form.QzHtmlLabel22->Bounds();
@@ -119,7 +85,7 @@ void Press(HWND groupBox, UINT down, UINT up, POINT client) {
 
 // One pass of what the user's pointer and the system's repaints do to the window, with the
 // status text laid out anew and the link pressed (its handler keeps the shell out of it).
-void HoverAndPaint(const TForm1& form, const PointerSpots& spots, const PrintedGroupBox& print) {
+void HoverAndPaint(const TForm1& form, const PointerSpots& spots, const PrintedWindow& print) {
   const HWND groupBox = form.GroupBox1->Handle();
   form.QzHtmlLabel22->SetHtml(MissingText(true));
   MovePointer(groupBox, spots.onLink);
@@ -157,7 +123,7 @@ TEST_F(MainWindowUnderLoad, HoveringAndPaintingThousandsOfTimesLeavesTheObjectCo
   ASSERT_FALSE(form->QzHtmlLabel22->Layout().linkBoxes.empty()) << "the missing text has a link";
   const PointerSpots spots = FindSpots(*form);
   const HWND groupBox = form->GroupBox1->Handle();
-  const PrintedGroupBox print(groupBox);
+  const PrintedWindow print(groupBox);
   const RECT link = LinkArea(*form);
   int presses = 0;
   form->QzHtmlLabel22->OnLinkClicked = [&presses](TObject*, const pcsc::string&, bool& handled) {
@@ -169,12 +135,12 @@ TEST_F(MainWindowUnderLoad, HoveringAndPaintingThousandsOfTimesLeavesTheObjectCo
   MovePointer(groupBox, spots.onLink);
   EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND)) << "the hand over the link";
   print.Print();
-  EXPECT_GT(print.CountColour(link, kHotLinkColour), 0) << "the link red under the pointer";
+  EXPECT_GT(print.Count(link, kHotLinkColour), 0) << "the link red under the pointer";
   MovePointer(groupBox, spots.onLabelOffLink);
   EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW)) << "the arrow off the link";
   print.Print();
-  EXPECT_EQ(print.CountColour(link, kHotLinkColour), 0) << "the link red off the pointer";
-  EXPECT_GT(print.CountColour(link, kLinkColour), 0) << "the link blue off the pointer";
+  EXPECT_EQ(print.Count(link, kHotLinkColour), 0) << "the link red off the pointer";
+  EXPECT_GT(print.Count(link, kLinkColour), 0) << "the link blue off the pointer";
 
   for (int i = 0; i < kWarmUpRounds; ++i) {
     HoverAndPaint(*form, spots, print);
