@@ -11,11 +11,11 @@
 #include "BenchSupport.h"
 #include "status/StatusTexts.h"
 #include "ui/Unit1Design.h"
-#include "ui/forms/win/Controls.h"
+#include "framework/forms/win/Controls.h"
 #include "win32/ScopedWin.h"
-#include "ui/htmllabel/HtmlLayout.h"
-#include "ui/htmllabel/win/LabelFont.h"
-#include "ui/htmllabel/win/QzHtmlLabel2.h"
+#include "framework/htmllabel/HtmlLayout.h"
+#include "framework/htmllabel/win/LabelFont.h"
+#include "framework/htmllabel/win/QzHtmlLabel2.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "status/win/ProcessLookup.h"
 #include "status/win/WindowsEdition.h"
 #include "ui/Unit1.h"
-#include "ui/forms/win/Application.h"
+#include "framework/forms/win/Application.h"
 
 namespace {
 

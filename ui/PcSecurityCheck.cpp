@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "Unit1.h"
-#include "ui/forms/win/Application.h"
+#include "framework/forms/win/Application.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*showCommand*/) {

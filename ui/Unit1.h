@@ -1,9 +1,9 @@
 // The main window: the check result in a group box, and the exit button.
 #pragma once
 
-#include "ui/forms/win/Form.h"
-#include "ui/forms/win/StdCtrls.h"
-#include "ui/htmllabel/win/QzHtmlLabel2.h"
+#include "framework/forms/win/Form.h"
+#include "framework/forms/win/StdCtrls.h"
+#include "framework/htmllabel/win/QzHtmlLabel2.h"
 
 class TForm1 : public TForm {
  public:

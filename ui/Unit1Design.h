@@ -1,9 +1,9 @@
 // The stored design of Form1: the form's settings and one row per control, in creation order.
 #pragma once
 
-#include "ui/forms/win/FormDesign.h"
-#include "ui/forms/win/StdCtrls.h"
-#include "ui/htmllabel/win/QzHtmlLabel2.h"
+#include "framework/forms/win/FormDesign.h"
+#include "framework/forms/win/StdCtrls.h"
+#include "framework/htmllabel/win/QzHtmlLabel2.h"
 
 inline constexpr FormDesign kForm1Design{
     L"TForm1",

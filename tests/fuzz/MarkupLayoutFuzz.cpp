@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "FixedWidthMeasurer.h"
-#include "ui/htmllabel/HtmlLayout.h"
-#include "ui/htmllabel/HtmlMarkup.h"
-#include "ui/htmllabel/PlainText.h"
+#include "framework/htmllabel/HtmlLayout.h"
+#include "framework/htmllabel/HtmlMarkup.h"
+#include "framework/htmllabel/PlainText.h"
 
 namespace {
 

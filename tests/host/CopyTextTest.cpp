@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/forms/CopyText.h"
+#include "framework/forms/CopyText.h"
 
 namespace {
 

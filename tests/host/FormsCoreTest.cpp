@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "ui/forms/AppTitle.h"
-#include "ui/forms/ErrorText.h"
-#include "ui/forms/Scaling.h"
+#include "framework/forms/AppTitle.h"
+#include "framework/forms/ErrorText.h"
+#include "framework/forms/Scaling.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "ui/htmllabel/HtmlLayout.h"
+#include "framework/htmllabel/HtmlLayout.h"
 
 class FixedWidthMeasurer : public TextMeasurer {
  public:

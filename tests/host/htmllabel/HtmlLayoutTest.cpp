@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FixedWidthMeasurer.h"
-#include "ui/htmllabel/HtmlLayout.h"
+#include "framework/htmllabel/HtmlLayout.h"
 #include "LayoutDescription.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/htmllabel/HtmlMarkup.h"
+#include "framework/htmllabel/HtmlMarkup.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/htmllabel/HtmlLayout.h"
+#include "framework/htmllabel/HtmlLayout.h"
 
 std::string Describe(const TextRun& run);
 std::vector<std::string> Describe(const std::vector<TextRun>& runs);

@@ -9,8 +9,8 @@
 #include "core/String.h"
 #include "FixedWidthMeasurer.h"
 #include "status/StatusTexts.h"
-#include "ui/htmllabel/HtmlLayout.h"
-#include "ui/htmllabel/PlainText.h"
+#include "framework/htmllabel/HtmlLayout.h"
+#include "framework/htmllabel/PlainText.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "DownloadHost.h"
 #include "FixedWidthMeasurer.h"
-#include "ui/htmllabel/HtmlLayout.h"
+#include "framework/htmllabel/HtmlLayout.h"
 #include "LayoutDescription.h"
 #include "status/StatusTexts.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ui/Unit1.h"
-#include "ui/forms/win/Application.h"
+#include "framework/forms/win/Application.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/Error.h"
-#include "ui/forms/win/Application.h"
-#include "ui/forms/win/Form.h"
-#include "ui/forms/win/StdCtrls.h"
+#include "framework/forms/win/Application.h"
+#include "framework/forms/win/Form.h"
+#include "framework/forms/win/StdCtrls.h"
 #include "win32/ScopedWin.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "ui/Unit1.h"
 #include "ui/Unit1Design.h"
-#include "ui/forms/win/Application.h"
+#include "framework/forms/win/Application.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "PrintedWindow.h"
 #include "status/StatusTexts.h"
 #include "ui/Unit1.h"
-#include "ui/forms/win/Application.h"
+#include "framework/forms/win/Application.h"
 #include "win32/ScopedWin.h"
 
 namespace {

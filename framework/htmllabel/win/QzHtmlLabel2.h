@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/String.h"
-#include "ui/forms/win/Controls.h"
-#include "ui/forms/win/FormDesign.h"
+#include "framework/forms/win/Controls.h"
+#include "framework/forms/win/FormDesign.h"
 #include "win32/ScopedWin.h"
-#include "ui/htmllabel/HtmlLayout.h"
-#include "ui/htmllabel/PlainText.h"
-#include "ui/htmllabel/win/LabelColours.h"
+#include "framework/htmllabel/HtmlLayout.h"
+#include "framework/htmllabel/PlainText.h"
+#include "framework/htmllabel/win/LabelColours.h"
 
 // A handler may set Handled to keep the label from opening the link itself.
 using TLinkClickedEvent =

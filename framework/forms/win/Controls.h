@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/String.h"
-#include "ui/forms/Scaling.h"
+#include "framework/forms/Scaling.h"
 
 class WindowAccessibility;
 

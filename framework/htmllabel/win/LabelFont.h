@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "win32/ScopedWin.h"
-#include "ui/htmllabel/HtmlLayout.h"
+#include "framework/htmllabel/HtmlLayout.h"
 
 // "MS Sans Serif" at 8 points, whatever the window's font.
 inline constexpr int kLabelFontPoints = 8;

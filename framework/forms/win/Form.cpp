@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/Error.h"
-#include "ui/forms/CopyText.h"
+#include "framework/forms/CopyText.h"
 #include "StdCtrls.h"
 #include "WindowClass.h"
 #include "WindowThunk.h"

@@ -3,8 +3,8 @@
 
 #include "core/Error.h"
 
-#include "ui/forms/AppTitle.h"
-#include "ui/forms/ErrorText.h"
+#include "framework/forms/AppTitle.h"
+#include "framework/forms/ErrorText.h"
 #include "WindowClass.h"
 #include "WindowThunk.h"
 #include "win32/Widen.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ui/forms/Scaling.h"
+#include "framework/forms/Scaling.h"
 
 class TControl;
 class TWinControl;

@@ -7,7 +7,7 @@
 #include "core/Error.h"
 #include "core/String.h"
 #include "WindowThunk.h"
-#include "ui/forms/CancelGlyph.h"
+#include "framework/forms/CancelGlyph.h"
 
 namespace {
 

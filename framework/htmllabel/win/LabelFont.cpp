@@ -1,7 +1,7 @@
 // The status label's one font, and measuring its 8-bit markup text with GDI.
 #include "LabelFont.h"
 
-#include "ui/forms/Scaling.h"
+#include "framework/forms/Scaling.h"
 #include "win32/Font.h"
 #include "win32/Widen.h"
 
