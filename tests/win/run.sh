@@ -27,7 +27,7 @@ for preset in win32-tests win64; do
   fi
   PCSC_WINEPREFIX=$prefix ctest --preset "$preset" || failed=1
   # What each GoogleTest suite ran, from ctest's own log.
-  grep -hE '^\[==========\] .* ran\.|^\[  (PASSED|FAILED)  \]' \
+  grep -hE '^\[==========\] .* ran\.|^\[  (PASSED|FAILED)  \]|^\[  CRASHED \]|^\[ CUT SHORT \]' \
     "build/$preset/Testing/Temporary/LastTest.log" 2>/dev/null | sed "s/^/  $preset: /"
   pcsc_end_prefix "$prefix"
 done
