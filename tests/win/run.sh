@@ -13,7 +13,7 @@ trap 'for p in "${prefixes[@]}"; do pcsc_end_prefix "$p"; done' EXIT
 failed=0
 for preset in win32-tests win64; do
   prefix=$PWD/build/$preset/wine-prefix
-  prefixes+=("$prefix" "$PWD/build/$preset/leaks-wine-prefix")
+  prefixes+=("$prefix" "$PWD/build/$preset/null-display-wine-prefix")
   pcsc_end_prefix "$prefix"
   rm -rf "$prefix"
   case $preset in

@@ -1,11 +1,8 @@
 // A build of the window in which another part of the process has taken the application's window
 // class before the program starts: the program fails before its message loop, as a window that
-// cannot be made or a design that lacks a control would make it fail.
+// cannot be made or a design that lacks a control would make it fail. Its probes answer as the
+// window tests' do (tests/support/Missing64Probes.cpp).
 #include <windows.h>
-
-#include <string_view>
-
-#include "status/StatusCheck.h"
 
 namespace {
 
@@ -23,12 +20,4 @@ const ATOM kTaken = [] {
   return RegisterClassExW(&windowClass);
 }();
 
-bool NothingRuns(std::string_view) { return false; }
-bool Is64() { return true; }
-
 }  // namespace
-
-const StatusProbes& ProgramProbes() {
-  static constexpr StatusProbes kAnswers{&NothingRuns, &Is64};
-  return kAnswers;
-}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Starts and stops the leak tests' own Wine prefix, whose desktop has the null display driver.
+# Starts and stops the Wine prefix of the suites that make windows in-process (window/, leaks/),
+# whose desktop has the null display driver.
 #
-# Usage: leak-prefix.sh start|stop <prefix-dir>
+# Usage: null-display-prefix.sh start|stop <prefix-dir>
 #
 # start: the usual throwaway prefix with Graphics=null, its server up for a minute after the
 #        last program. With the null driver Wine makes, shows and paints windows with no X
@@ -13,7 +14,7 @@ if [[ $# -ne 2 || ( $1 != start && $1 != stop ) ]]; then
   echo "usage: $0 start|stop <prefix-dir>" >&2
   exit 2
 fi
-source "$(dirname "${BASH_SOURCE[0]}")/../../../tools/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib.sh"
 
 if [[ $1 == stop ]]; then
   pcsc_end_prefix "$2"
