@@ -172,6 +172,14 @@ LabelReading ExpectStatusText(const Session& s, Text text) {
 
 bool Launch(Session& s, WORD show) { return s.Start(show) && s.FindWindows(); }
 
+// How a scenario that launched the program ends: the form brought to the front, as a click on
+// its caption would, Esc pressed, and the program ending by itself with code 0.
+void EndByEsc(Session& s, const std::string& how = "Esc") {
+  s.Activate();
+  Chord({}, VK_ESCAPE);
+  s.ExpectEnds(how);
+}
+
 void SaveOrCompareLabel(const Session& s) {
   const Options& o = s.Settings();
   const RECT label = s.LabelOnScreen();
@@ -261,9 +269,7 @@ void ScenarioLayout(Session& s) {
   ExpectStatusText(s, Text::kMissing);
   s.SaveScreenshot();
   SaveOrCompareLabel(s);
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 void ScenarioLink(Session& s) {
@@ -344,9 +350,7 @@ void ScenarioLink(Session& s) {
   ExpectAltClickOpens(s, watch, link, 6);
 
   c.Expect(s.Program().Running(), "the program still runs after the clicks");
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 // The twin's short run: the window as designed, the link found and opening its address once.
@@ -372,9 +376,7 @@ void ScenarioSmoke(Session& s) {
   if (!first.empty()) {
     c.Note("opened " + first.front());
   }
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 void ScenarioKeysIgnored(Session& s) {
@@ -410,9 +412,7 @@ void ScenarioKeysIgnored(Session& s) {
     }
   }
   s.SaveScreenshot();
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc after them");
+  EndByEsc(s, "Esc after them");
 }
 
 // The close box's centre, found by asking the frame where HTCLOSE is.
@@ -488,9 +488,7 @@ void ScenarioAgent(Session& s) {
   }
   ExpectStatusText(s, Text::kRunning);
   s.SaveScreenshot();
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 void ScenarioMaximised(Session& s) {
@@ -501,9 +499,7 @@ void ScenarioMaximised(Session& s) {
   c.Expect(IsZoomed(s.Form()) != FALSE, "started maximised, the form is maximised");
   ExpectStatusText(s, Text::kMissing);
   s.SaveScreenshot();
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 // Started minimised, the program shows its form, and checks the status, only when the user
@@ -558,9 +554,7 @@ void ScenarioMinimised(Session& s) {
   if (agent) {
     c.Expect(agent->End(), "the stand-in agent is ended");
   }
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 std::vector<HWND> ChildrenOfClass(HWND parent, const std::wstring& className) {
@@ -645,9 +639,7 @@ void ScenarioErrorBox(Session& s) {
   ExpectDesign(s);
   ExpectStatusText(s, Text::kEmpty);
   s.SaveScreenshot();
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 
@@ -713,9 +705,7 @@ void ScenarioCopy(Session& s) {
   if (agent) {
     c.Expect(agent->End(), "the stand-in agent is ended");
   }
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 // COM for this thread, as long as the scenario runs.
@@ -827,9 +817,7 @@ void ScenarioScreenReader(Session& s) {
   ExpectOpened(s, watch, "Jump opens the address once", 1);
   c.Expect(s.Program().Running() && IsWindowVisible(s.Form()), "after Jump the window is open");
 
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
   count = -1;
   c.Expect(FAILED(object.get_accChildCount(&count)),
            "the object kept after the program ended answers with an error");
