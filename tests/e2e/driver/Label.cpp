@@ -53,9 +53,7 @@ LabelReading ReadLabel(const Screenshot& shot, const RECT& label) {
     if (bottom - top < 4 || right - left < kBulletSize - 2) {
       return;
     }
-    ++reading.bullets;
-    reading.bulletTallest = std::max(reading.bulletTallest, bottom - top);
-    reading.bulletWidest = std::max(reading.bulletWidest, right - left);
+    reading.bullets.push_back(RECT{left, top, right, bottom});
   };
   for (int y = label.top; y < label.bottom; ++y) {
     const bool bullet = DarkIn(shot, y, bandLeft, bandRight) &&

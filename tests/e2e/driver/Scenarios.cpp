@@ -144,23 +144,32 @@ enum class Text { kMissing, kRunning, kEmpty };
 LabelReading ExpectStatusText(const Session& s, Text text) {
   Checks& c = s.Check();
   const LabelReading r = s.WaitForLabel(text != Text::kEmpty);
+  const long bullets = static_cast<long>(r.bullets.size());
   const std::string counts = "ink " + Num(r.dark) + ", blue " + Num(r.blue) + ", red " +
                              Num(r.red) + ", text rows " + Num(r.textRows) + ", bullets " +
-                             Num(r.bullets);
+                             Num(bullets);
+  // Wine fills an ellipse without smoothing, so a bullet's ink is exactly as wide as its box.
+  std::string widths;
+  bool allExact = true;
+  for (const RECT& bullet : r.bullets) {
+    widths += (widths.empty() ? "" : ", ") + Num(bullet.right - bullet.left);
+    allExact = allExact && bullet.right - bullet.left == kBulletSize;
+  }
   switch (text) {
     case Text::kMissing:
       c.Expect(r.dark > 200, "the label shows the missing text's ink", counts);
       c.Expect(r.textRows >= 3, "the label shows at least three lines", counts);
-      c.Expect(r.bullets == 2, "the label shows two list bullets", counts);
-      c.Expect(r.bulletWidest >= kBulletSize - 2 && r.bulletWidest <= kBulletSize + 1,
-               "each bullet is about 8 px across", "widest " + Num(r.bulletWidest));
+      c.Expect(bullets == 2, "the label shows two list bullets", counts);
+      c.Expect(allExact,
+               "each bullet is " + Num(kBulletSize) + " px across, as the label's font has points",
+               "widths " + widths);
       c.Expect(r.blue > 20, "the label shows a blue link", counts);
       c.Expect(r.red == 0, "nothing in the label is red while the pointer is away", counts);
       break;
     case Text::kRunning:
       c.Expect(r.dark > 200, "the label shows the running text's ink", counts);
       c.Expect(r.textRows == 2, "the label shows two lines", counts);
-      c.Expect(r.bullets == 0, "the label shows no bullets", counts);
+      c.Expect(bullets == 0, "the label shows no bullets", counts);
       c.Expect(r.blue == 0 && r.red == 0, "the label shows no link", counts);
       break;
     case Text::kEmpty:
@@ -260,13 +269,36 @@ void ExpectAltClickOpens(Session& s, OpenedWatch& watch, POINT link, size_t tota
            "after the click with Alt the form is still shown");
 }
 
+// Where the bullets are drawn, to the pixel, beyond their width (checked with the status
+// text): 25 pixels into the list item whatever the screen's density, and as high as wide unless
+// the label's bottom edge cuts one: at 96 dpi the second one's last row lies just below it.
+void ExpectBulletsAsDrawn(const Session& s, const LabelReading& r) {
+  Checks& c = s.Check();
+  const RECT label = s.LabelOnScreen();
+  for (std::size_t i = 0; i < r.bullets.size(); ++i) {
+    const RECT& ink = r.bullets[i];
+    const std::string name = "bullet " + Num(static_cast<long>(i + 1));
+    const long height = ink.bottom - ink.top;
+    const long rows = std::min<long>(kBulletSize, label.bottom - ink.top);
+    c.Note(name + ": ink at " + Num(ink.left - label.left) + "," + Num(ink.top - label.top) +
+           " in the label, " + Num(ink.right - ink.left) + "x" + Num(height) + " px");
+    c.Expect(ink.left - label.left == kBulletLeft,
+             name + " starts " + Num(kBulletLeft) + " px into the label",
+             Num(ink.left - label.left) + " px");
+    c.Expect(height == rows,
+             name + " is " + Num(rows) + " px high" +
+                 (rows < kBulletSize ? " (the label's bottom edge cuts it)" : ""),
+             Num(height) + " px");
+  }
+}
+
 void ScenarioLayout(Session& s) {
   if (!Launch(s, SW_SHOWNORMAL)) {
     return;
   }
   ExpectEnvironment(s);
   ExpectDesign(s);
-  ExpectStatusText(s, Text::kMissing);
+  ExpectBulletsAsDrawn(s, ExpectStatusText(s, Text::kMissing));
   s.SaveScreenshot();
   SaveOrCompareLabel(s);
   EndByEsc(s);
