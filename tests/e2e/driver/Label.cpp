@@ -18,6 +18,12 @@ bool DarkIn(const Screenshot& shot, int y, int left, int right) {
 
 }  // namespace
 
+bool SameReading(const LabelReading& a, const LabelReading& b) {
+  return a.dark == b.dark && a.blue == b.blue && a.red == b.red && a.textRows == b.textRows &&
+         std::equal(a.bullets.begin(), a.bullets.end(), b.bullets.begin(), b.bullets.end(),
+                    [](const RECT& x, const RECT& y) { return EqualRect(&x, &y) != FALSE; });
+}
+
 RECT LinkColumn(const RECT& label) {
   return {label.left + kListIndent, label.top, label.right, label.bottom};
 }

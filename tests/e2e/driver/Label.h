@@ -19,5 +19,7 @@ struct LabelReading {
 
 // `label` is the label's rectangle on the screen.
 LabelReading ReadLabel(const Screenshot& shot, const RECT& label);
+// Whether two readings found the same: the same counts and the same bullets.
+bool SameReading(const LabelReading& a, const LabelReading& b);
 // The part of the label right of the list indent, where the link sits.
 RECT LinkColumn(const RECT& label);
