@@ -18,7 +18,10 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$root/tools/lib.sh"
+# shellcheck source=SCRIPTDIR/tools/provision.sh
+source "$root/tools/provision.sh"
+# shellcheck source=SCRIPTDIR/tools/wine-env.sh
+source "$root/tools/wine-env.sh"
 build=$root/build/bench-win64
 prefix=$build/prefix
 table=$root/build/bench.txt

@@ -13,7 +13,10 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
-source tools/lib.sh
+# shellcheck source=SCRIPTDIR/tools/provision.sh
+source tools/provision.sh
+# shellcheck source=SCRIPTDIR/tools/wine-env.sh
+source tools/wine-env.sh
 
 pcsc_install "${pcsc_packages_build[@]}" "${pcsc_packages_wine[@]}" ||
   { echo "run.sh: installing the packages failed" >&2; exit 1; }

@@ -17,10 +17,14 @@ mkdir -p "$logs"
 
 # ---------------------------------------------------------------- set-up
 
-# The packages that are missing, then the 32-bit Wine that runs the shipped exe (tools/lib.sh
-# says what that changes on the machine). Any step that fails ends the run: the tests never
-# fall back to the 64-bit twin.
-source tools/lib.sh
+# The packages that are missing, then the 32-bit Wine that runs the shipped exe
+# (tools/provision.sh says what that changes on the machine). Any step that fails ends the run:
+# the tests never fall back to the 64-bit twin. The tiers make their own Wine prefixes and
+# displays (tools/wine-env.sh), and the exit trap below ends them.
+# shellcheck source=SCRIPTDIR/tools/provision.sh
+source tools/provision.sh
+# shellcheck source=SCRIPTDIR/tools/wine-env.sh
+source tools/wine-env.sh
 pcsc_log_dir=$PWD/$logs
 if ! pcsc_install "${pcsc_packages_build[@]}" "${pcsc_packages_wine[@]}" "${pcsc_packages_test[@]}"; then
   echo "test.sh: installing the packages failed" >&2
@@ -42,8 +46,8 @@ cleanup() {
   done < <(find build/host build/win32 build/win32-tests build/win64 build/e2e -maxdepth 6 -name drive_c -prune -o \
              -name dosdevices -type d -print 2>/dev/null)
   local children
-  children=$(jobs -p)
-  [[ -n $children ]] && kill $children 2>/dev/null
+  mapfile -t children < <(jobs -p)
+  ((${#children[@]})) && kill "${children[@]}" 2>/dev/null
   return 0
 }
 trap cleanup EXIT

@@ -16,7 +16,8 @@ if [[ $# -lt 1 ]]; then
 fi
 exe=$1
 shift
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source=SCRIPTDIR/wine-env.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 
 prefix=${PCSC_WINEPREFIX:-}
 if [[ -z $prefix ]]; then

@@ -17,8 +17,8 @@
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-# shellcheck source=SCRIPTDIR/../../tools/lib.sh
-source "$root/tools/lib.sh"
+# shellcheck source=SCRIPTDIR/../../tools/wine-env.sh
+source "$root/tools/wine-env.sh"
 pcsc_wine_env
 out=$root/build/e2e
 started=$SECONDS

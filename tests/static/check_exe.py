@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Static checks of the shipped exe and its 64-bit twin: the file as an IT department gets it.
 
 Usage: check_exe.py NAME=PATH [NAME=PATH ...]   (NAME is win32 or win64)
@@ -6,7 +6,7 @@ Usage: check_exe.py NAME=PATH [NAME=PATH ...]   (NAME is win32 or win64)
 Checks the PE headers (machine, GUI subsystem, hardening flags, no writable code), the imports
 against allowed_imports.py, the manifest, the version block and the icon, the absence of build
 folders in the file, and the size. Each failure names the build and the check; exit status 1
-if any failed.
+if any failed. The file is read with pefile (Debian's python3-pefile, for Debian's python3).
 """
 import os
 import re
@@ -14,8 +14,9 @@ import struct
 import sys
 import xml.etree.ElementTree as ElementTree
 
+import pefile
+
 import allowed_imports
-import pe_reader as pe
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -23,15 +24,20 @@ REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CAPTION = "Norvale Corp. PC \ubcf4\uc548\ud504\ub85c\uadf8\ub7a8 \uc124\uce58 \uc810\uac80"
 KIB = 1024
 
+DLL = pefile.DLL_CHARACTERISTICS
+HARDENED = (DLL["IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE"] | DLL["IMAGE_DLLCHARACTERISTICS_NX_COMPAT"]
+            | DLL["IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE"])
 BUILDS = {
-    "win32": {"machine": pe.MACHINE_I386, "magic": pe.MAGIC_PE32,
-              "dll_flags": pe.DLL_DYNAMIC_BASE | pe.DLL_NX_COMPAT | pe.DLL_TERMINAL_SERVER_AWARE,
+    "win32": {"machine": pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"],
+              "magic": pefile.OPTIONAL_HEADER_MAGIC_PE, "dll_flags": HARDENED,
               "target_size": 104 * KIB, "max_size": 128 * KIB},
-    "win64": {"machine": pe.MACHINE_AMD64, "magic": pe.MAGIC_PE32_PLUS,
-              "dll_flags": pe.DLL_DYNAMIC_BASE | pe.DLL_NX_COMPAT | pe.DLL_TERMINAL_SERVER_AWARE
-              | pe.DLL_HIGH_ENTROPY_VA,
+    "win64": {"machine": pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"],
+              "magic": pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS,
+              "dll_flags": HARDENED | DLL["IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA"],
               "target_size": None, "max_size": None},
 }
+SCN_WRITE_EXECUTE = (pefile.SECTION_CHARACTERISTICS["IMAGE_SCN_MEM_WRITE"]
+                     | pefile.SECTION_CHARACTERISTICS["IMAGE_SCN_MEM_EXECUTE"])
 
 NS = {
     "v1": "urn:schemas-microsoft-com:asm.v1",
@@ -67,32 +73,49 @@ class Report:
         return ok
 
 
+def directory_size(image, name):
+    return image.OPTIONAL_HEADER.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY[name]].Size
+
+
 def check_headers(r, build, image, expected):
-    r.check(build, "machine", image.machine == expected["machine"], f"{image.machine:#06x}")
-    r.check(build, "optional header magic", image.magic == expected["magic"], f"{image.magic:#x}")
-    r.check(build, "GUI subsystem", image.subsystem == pe.SUBSYSTEM_WINDOWS_GUI,
-            f"subsystem {image.subsystem}")
-    missing = expected["dll_flags"] & ~image.dll_characteristics
+    header, optional = image.FILE_HEADER, image.OPTIONAL_HEADER
+    r.check(build, "machine", header.Machine == expected["machine"], f"{header.Machine:#06x}")
+    r.check(build, "optional header magic", optional.Magic == expected["magic"],
+            f"{optional.Magic:#x}")
+    r.check(build, "GUI subsystem",
+            optional.Subsystem == pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"],
+            f"subsystem {optional.Subsystem}")
+    missing = expected["dll_flags"] & ~optional.DllCharacteristics
     r.check(build, "hardening flags", missing == 0,
-            f"DllCharacteristics {image.dll_characteristics:#06x} lacks {missing:#06x}")
+            f"DllCharacteristics {optional.DllCharacteristics:#06x} lacks {missing:#06x}")
     # ASLR needs the relocations to move the image.
-    r.check(build, "relocations kept", not image.characteristics & pe.FILE_RELOCS_STRIPPED
-            and image.directory(pe.DIR_BASERELOC)[1] > 0)
+    r.check(build, "relocations kept",
+            not header.Characteristics & pefile.IMAGE_CHARACTERISTICS["IMAGE_FILE_RELOCS_STRIPPED"]
+            and directory_size(image, "IMAGE_DIRECTORY_ENTRY_BASERELOC") > 0)
     for section in image.sections:
-        r.check(build, f"section {section.name} not writable and executable",
-                (section.flags & (pe.SCN_MEM_WRITE | pe.SCN_MEM_EXECUTE))
-                != (pe.SCN_MEM_WRITE | pe.SCN_MEM_EXECUTE))
-    r.check(build, "no symbol table", image.symbol_table == 0 and image.symbol_count == 0)
-    r.check(build, "no debug directory", image.directory(pe.DIR_DEBUG)[1] == 0)
+        name = section.Name.rstrip(b"\0").decode("ascii", "replace")
+        r.check(build, f"section {name} not writable and executable",
+                section.Characteristics & SCN_WRITE_EXECUTE != SCN_WRITE_EXECUTE)
+    r.check(build, "no symbol table",
+            header.PointerToSymbolTable == 0 and header.NumberOfSymbols == 0)
+    r.check(build, "no debug directory", directory_size(image, "IMAGE_DIRECTORY_ENTRY_DEBUG") == 0)
     epoch = os.environ.get("SOURCE_DATE_EPOCH")
     allowed = {0} | ({int(epoch)} if epoch and epoch.isdigit() else set())
-    r.check(build, "link time is 0 or SOURCE_DATE_EPOCH", image.timestamp in allowed,
-            f"{image.timestamp}")
+    r.check(build, "link time is 0 or SOURCE_DATE_EPOCH", header.TimeDateStamp in allowed,
+            f"{header.TimeDateStamp}")
+
+
+def imports_of(image):
+    """{dll name in small letters: [function names, or '#ordinal']}, in file order."""
+    return {entry.dll.decode("ascii").lower():
+            [f.name.decode("ascii") if f.name else f"#{f.ordinal}" for f in entry.imports]
+            for entry in getattr(image, "DIRECTORY_ENTRY_IMPORT", [])}
 
 
 def check_imports(r, build, image):
-    imports = {dll.lower(): functions for dll, functions in image.imports().items()}
-    r.check(build, "no delay-loaded imports", image.directory(pe.DIR_DELAY_IMPORT)[1] == 0)
+    imports = imports_of(image)
+    r.check(build, "no delay-loaded imports",
+            directory_size(image, "IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT") == 0)
     for dll, functions in imports.items():
         allowed = allowed_imports.ALLOWED.get(dll)
         if not r.check(build, "imports only from allowed Windows DLLs", allowed is not None, dll):
@@ -126,11 +149,26 @@ def check_looked_up(r, build, data):
 
 
 def find_resources(image, kind):
-    return [entry for entry in image.resources() if entry[0] == kind]
+    """[(type, name, language, bytes)] of the resources of that type ("RT_ICON"...), with ids as
+    ints and names as strings."""
+    def key(entry):
+        return entry.id if entry.name is None else str(entry.name)
+
+    root = getattr(image, "DIRECTORY_ENTRY_RESOURCE", None)
+    found = []
+    for by_type in root.entries if root else []:
+        if key(by_type) != pefile.RESOURCE_TYPE[kind]:
+            continue
+        for by_name in by_type.directory.entries:
+            for by_language in by_name.directory.entries:
+                data = by_language.data.struct
+                found.append((key(by_type), key(by_name), key(by_language),
+                              image.get_data(data.OffsetToData, data.Size)))
+    return found
 
 
 def check_manifest(r, build, image, version_quad):
-    manifests = find_resources(image, pe.RT_MANIFEST)
+    manifests = find_resources(image, "RT_MANIFEST")
     if not r.check(build, "one manifest, with id 1", [m[1] for m in manifests] == [1],
                    f"{[(m[1], m[2]) for m in manifests]}"):
         return
@@ -168,25 +206,29 @@ def check_manifest(r, build, image, version_quad):
 
 
 def check_version(r, build, image, version, version_parts):
-    blocks = find_resources(image, pe.RT_VERSION)
+    blocks = find_resources(image, "RT_VERSION")
     if not r.check(build, "one version block", len(blocks) == 1, f"{len(blocks)}"):
         return
-    key, fixed, children = pe.version_tree(blocks[0][3])
-    r.check(build, "VS_VERSION_INFO", key == "VS_VERSION_INFO" and len(fixed) == 52
-            and struct.unpack_from("<I", fixed)[0] == 0xFEEF04BD)
-    if len(fixed) == 52:
-        (_, _, file_ms, file_ls, product_ms, product_ls, _, _, file_os, file_type,
-         _, _, _) = struct.unpack("<13I", fixed)
+    info = getattr(image, "VS_VERSIONINFO", [None])[0]
+    fixed = getattr(image, "VS_FIXEDFILEINFO", [None])[0]
+    r.check(build, "VS_VERSION_INFO", info is not None and info.Key == b"VS_VERSION_INFO"
+            and info.ValueLength == 52 and fixed is not None and fixed.Signature == 0xFEEF04BD)
+    if fixed is not None:
         want_ms = (version_parts[0] << 16) | version_parts[1]
         want_ls = (version_parts[2] << 16) | version_parts[3]
-        r.check(build, "fixed file version", (file_ms, file_ls) == (want_ms, want_ls))
-        r.check(build, "fixed product version", (product_ms, product_ls) == (want_ms, want_ls))
-        r.check(build, "file type application", file_type == 1 and file_os == 0x40004)
-    strings = {c[0]: c for c in children}.get("StringFileInfo")
-    tables = {t[0]: t for t in strings[2]} if strings else {}
+        r.check(build, "fixed file version",
+                (fixed.FileVersionMS, fixed.FileVersionLS) == (want_ms, want_ls))
+        r.check(build, "fixed product version",
+                (fixed.ProductVersionMS, fixed.ProductVersionLS) == (want_ms, want_ls))
+        r.check(build, "file type application", fixed.FileType == 1 and fixed.FileOS == 0x40004)
+    children = {c.Key.decode("ascii"): c for c in getattr(image, "FileInfo", [[]])[0]}
+    strings = children.get("StringFileInfo")
+    tables = {t.LangID.decode("ascii"): t for t in strings.StringTable} if strings else {}
     r.check(build, "one string block, Korean Unicode (041204B0)",
             list(tables) == ["041204B0"], f"{list(tables)}")
-    values = {v[0]: v[1] for v in tables.get("041204B0", ("", "", []))[2]}
+    table = tables.get("041204B0")
+    # pefile gives the strings in UTF-8.
+    values = {k.decode("utf-8"): v.decode("utf-8") for k, v in table.entries.items()} if table else {}
     expected = {
         "CompanyName": "Norvale Corp.",
         "FileDescription": CAPTION,
@@ -197,19 +239,22 @@ def check_version(r, build, image, version, version_parts):
     for name, value in expected.items():
         r.check(build, f"version string {name}", values.get(name) == value,
                 repr(values.get(name)))
-    var = {c[0]: c for c in children}.get("VarFileInfo")
-    translation = {v[0]: v[1] for v in var[2]}.get("Translation") if var else None
+    var = children.get("VarFileInfo")
+    # pefile writes the language and code page as "0x0412 0x04b0".
+    translation = next((v.entry[b"Translation"] for v in var.Var if b"Translation" in v.entry),
+                       None) if var else None
     r.check(build, "Translation Korean, Unicode",
-            translation == struct.pack("<HH", 0x0412, 1200), repr(translation))
+            translation is not None and [int(part, 16) for part in translation.split()]
+            == [0x0412, 1200], repr(translation))
 
 
 def check_icon(r, build, image):
-    groups = find_resources(image, pe.RT_GROUP_ICON)
+    groups = find_resources(image, "RT_GROUP_ICON")
     if not r.check(build, "one application icon", len(groups) == 1, f"{len(groups)}"):
         return
     block = groups[0][3]
     count = struct.unpack_from("<H", block, 4)[0]
-    icons = {entry[1] for entry in find_resources(image, pe.RT_ICON)}
+    icons = {entry[1] for entry in find_resources(image, "RT_ICON")}
     sizes = set()
     for i in range(count):
         width, _, _, _, _, _, _, icon_id = struct.unpack_from("<BBBBHHIH", block, 6 + 14 * i)
@@ -239,9 +284,9 @@ def main():
         with open(path, "rb") as handle:
             data = handle.read()
         try:
-            image = pe.PeFile(data)
-        except pe.PeError as error:
-            r.check(name, "readable PE file", False, str(error))
+            image = pefile.PE(data=data)
+        except pefile.PEFormatError as error:
+            r.check(name, "readable PE file", False, error.value)
             continue
         expected = BUILDS[name]
         check_headers(r, name, image, expected)

@@ -16,7 +16,7 @@ tidy=$(command -v clang-tidy-14 || command -v clang-tidy) || {
 # The project's own translation units in a database: not GoogleTest, not anything generated in
 # a build folder.
 own_files() {
-  python3 -B - "$1" "$root" <<'PY'
+  "${PCSC_PYTHON:-/usr/bin/python3}" -B - "$1" "$root" <<'PY'
 import json, os, sys
 database, root = sys.argv[1], os.path.realpath(sys.argv[2])
 seen = set()
@@ -34,7 +34,7 @@ PY
 # C++ library headers (clang finds the MinGW C headers by itself).
 mingw_args() {
   local compiler triple dir
-  compiler=$(python3 -B -c 'import json,sys,shlex; e=json.load(open(sys.argv[1]))[0]; print(shlex.split(e.get("command") or " ".join(e["arguments"]))[0])' "$1")
+  compiler=$("${PCSC_PYTHON:-/usr/bin/python3}" -B -c 'import json,sys,shlex; e=json.load(open(sys.argv[1]))[0]; print(shlex.split(e.get("command") or " ".join(e["arguments"]))[0])' "$1")
   triple=$(basename "$compiler")
   triple=${triple%-g++*}
   echo "--extra-arg=--target=$triple"

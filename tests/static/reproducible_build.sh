@@ -48,8 +48,9 @@ exe0=$(build "$first" "$first/build/without-epoch") || fail "build without SOURC
 sha256sum "$exe1" "$exe2" | sed "s|$work/||"
 cmp -s "$exe1" "$exe2" || fail "the two clones give different exes: $(cmp "$exe1" "$exe2" | head -1)"
 
-python3 -B - "$exe1" "$exe0" "$epoch" "$first" "$second" <<'PY' || failures=$((failures + 1))
-import struct, sys
+"${PCSC_PYTHON:-/usr/bin/python3}" -B - "$exe1" "$exe0" "$epoch" "$first" "$second" <<'PY' || failures=$((failures + 1))
+import sys
+import pefile
 stamped_path, plain_path, epoch = sys.argv[1], sys.argv[2], int(sys.argv[3])
 folders = sys.argv[4:]
 failed = False
@@ -60,22 +61,23 @@ def fail(text):
     failed = True
 
 def read(path):
-    data = bytearray(open(path, "rb").read())
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    return data, pe
+    with open(path, "rb") as handle:
+        data = bytearray(handle.read())
+    return data, pefile.PE(data=bytes(data), fast_load=True)
 
-stamped, pe = read(stamped_path)
-plain, pe0 = read(plain_path)
-stamp = struct.unpack_from("<I", stamped, pe + 8)[0]
+stamped, image = read(stamped_path)
+plain, image0 = read(plain_path)
+stamp = image.FILE_HEADER.TimeDateStamp
 if stamp != epoch:
     fail(f"link time {stamp} is not SOURCE_DATE_EPOCH {epoch}")
-stamp0 = struct.unpack_from("<I", plain, pe0 + 8)[0]
+stamp0 = image0.FILE_HEADER.TimeDateStamp
 if stamp0 != 0:
     fail(f"without SOURCE_DATE_EPOCH the link time is {stamp0}, not 0")
 # Apart from the link time and the header checksum over it, the two must be the same file.
-for data, at in ((stamped, pe), (plain, pe0)):
-    data[at + 8:at + 12] = b"\0" * 4
-    data[at + 24 + 64:at + 24 + 68] = b"\0" * 4
+for data, pe in ((stamped, image), (plain, image0)):
+    for at in (pe.FILE_HEADER.get_field_absolute_offset("TimeDateStamp"),
+               pe.OPTIONAL_HEADER.get_field_absolute_offset("CheckSum")):
+        data[at:at + 4] = b"\0" * 4
 if stamped != plain:
     fail("the build without SOURCE_DATE_EPOCH differs by more than its link time")
 for folder in folders:

@@ -11,6 +11,13 @@
 # builds it three times there.
 set -uo pipefail
 export PYTHONDONTWRITEBYTECODE=1
+# The checks read PE files with pefile, Debian's python3-pefile, which only Debian's own python3
+# sees: a pyenv or venv python3 earlier on PATH would not. The scripts below take this one too.
+export PCSC_PYTHON=/usr/bin/python3
+if ! "$PCSC_PYTHON" -c 'import pefile' 2>/dev/null; then
+  echo "static: $PCSC_PYTHON cannot import pefile (apt-get install python3-pefile)" >&2
+  exit 1
+fi
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -41,17 +48,17 @@ sizes() {  # where the bytes of each exe go, from the link map written beside it
       continue
     fi
     echo "$dir/PcSecurityCheck.exe:"
-    python3 "$here/map_sizes.py" "$dir/PcSecurityCheck.exe.map" 15 | sed 's/^/  /'
+    "$PCSC_PYTHON" "$here/map_sizes.py" "$dir/PcSecurityCheck.exe.map" 15 | sed 's/^/  /'
   done
   return $status
 }
 
-step "exe files" python3 "$here/check_exe.py" \
+step "exe files" "$PCSC_PYTHON" "$here/check_exe.py" \
   "win32=$win32/PcSecurityCheck.exe" "win64=$win64/PcSecurityCheck.exe"
 step "where the bytes go" sizes
-step "no prebuilt runtime strings or exceptions linked" python3 "$here/check_link_map.py" \
+step "no prebuilt runtime strings or exceptions linked" "$PCSC_PYTHON" "$here/check_link_map.py" \
   "$win32/PcSecurityCheck.exe.map" "$win64/PcSecurityCheck.exe.map"
-step "icon matches its script" python3 "$here/check_icon.py"
+step "icon matches its script" "$PCSC_PYTHON" "$here/check_icon.py"
 step "signing round trip" bash "$here/sign_roundtrip.sh" "$win32/PcSecurityCheck.exe"
 step "reproducible build" bash "$here/reproducible_build.sh" "$repro"
 step "clang-tidy" bash "$here/clang_tidy.sh" "$host"

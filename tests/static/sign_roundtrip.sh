@@ -77,16 +77,15 @@ done
 tampered="$work/tampered.exe"
 if [ -f "$work/signed-file.exe" ]; then
   cp "$work/signed-file.exe" "$tampered"
-  python3 - "$tampered" <<'PY'
-import struct, sys
+  "${PCSC_PYTHON:-/usr/bin/python3}" -B - "$tampered" <<'PY'
+import sys
+import pefile
 path = sys.argv[1]
-data = bytearray(open(path, "rb").read())
-pe = struct.unpack_from("<I", data, 0x3C)[0]
-optional_size = struct.unpack_from("<H", data, pe + 20)[0]
-first_section = pe + 24 + optional_size
-raw_offset = struct.unpack_from("<I", data, first_section + 20)[0]
-data[raw_offset + 16] ^= 0xFF
-open(path, "wb").write(data)
+with open(path, "rb") as handle:
+    data = bytearray(handle.read())
+data[pefile.PE(data=bytes(data), fast_load=True).sections[0].PointerToRawData + 16] ^= 0xFF
+with open(path, "wb") as handle:
+    handle.write(data)
 PY
   if verify "$tampered"; then fail "a changed file still verifies"; fi
 fi

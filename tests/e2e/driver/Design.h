@@ -40,5 +40,8 @@ Box ScaledBox(const Box& designed, int zeroHeight);
 // item starts there too, with its bullet 25 pixels in and its text 50 pixels in.
 inline constexpr int kMargin = 5;
 inline constexpr int kBulletLeft = kMargin + 25;
-inline constexpr int kBulletSize = 8;
 inline constexpr int kListIndent = kMargin + 50;
+// The label's font is MS Sans Serif 8 pt, its pixel height scaled for the screen. The round
+// bullet is as many pixels across as the font has points, at every density: it stays 8.
+inline constexpr int kLabelFontPoints = 8;
+inline constexpr int kBulletSize = kLabelFontPoints;

@@ -18,6 +18,12 @@ bool DarkIn(const Screenshot& shot, int y, int left, int right) {
 
 }  // namespace
 
+bool SameReading(const LabelReading& a, const LabelReading& b) {
+  return a.dark == b.dark && a.blue == b.blue && a.red == b.red && a.textRows == b.textRows &&
+         std::equal(a.bullets.begin(), a.bullets.end(), b.bullets.begin(), b.bullets.end(),
+                    [](const RECT& x, const RECT& y) { return EqualRect(&x, &y) != FALSE; });
+}
+
 RECT LinkColumn(const RECT& label) {
   return {label.left + kListIndent, label.top, label.right, label.bottom};
 }
@@ -53,9 +59,7 @@ LabelReading ReadLabel(const Screenshot& shot, const RECT& label) {
     if (bottom - top < 4 || right - left < kBulletSize - 2) {
       return;
     }
-    ++reading.bullets;
-    reading.bulletTallest = std::max(reading.bulletTallest, bottom - top);
-    reading.bulletWidest = std::max(reading.bulletWidest, right - left);
+    reading.bullets.push_back(RECT{left, top, right, bottom});
   };
   for (int y = label.top; y < label.bottom; ++y) {
     const bool bullet = DarkIn(shot, y, bandLeft, bandRight) &&

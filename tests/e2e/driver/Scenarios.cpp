@@ -144,23 +144,32 @@ enum class Text { kMissing, kRunning, kEmpty };
 LabelReading ExpectStatusText(const Session& s, Text text) {
   Checks& c = s.Check();
   const LabelReading r = s.WaitForLabel(text != Text::kEmpty);
+  const long bullets = static_cast<long>(r.bullets.size());
   const std::string counts = "ink " + Num(r.dark) + ", blue " + Num(r.blue) + ", red " +
                              Num(r.red) + ", text rows " + Num(r.textRows) + ", bullets " +
-                             Num(r.bullets);
+                             Num(bullets);
+  // Wine fills an ellipse without smoothing, so a bullet's ink is exactly as wide as its box.
+  std::string widths;
+  bool allExact = true;
+  for (const RECT& bullet : r.bullets) {
+    widths += (widths.empty() ? "" : ", ") + Num(bullet.right - bullet.left);
+    allExact = allExact && bullet.right - bullet.left == kBulletSize;
+  }
   switch (text) {
     case Text::kMissing:
       c.Expect(r.dark > 200, "the label shows the missing text's ink", counts);
       c.Expect(r.textRows >= 3, "the label shows at least three lines", counts);
-      c.Expect(r.bullets == 2, "the label shows two list bullets", counts);
-      c.Expect(r.bulletWidest >= kBulletSize - 2 && r.bulletWidest <= kBulletSize + 1,
-               "each bullet is about 8 px across", "widest " + Num(r.bulletWidest));
+      c.Expect(bullets == 2, "the label shows two list bullets", counts);
+      c.Expect(allExact,
+               "each bullet is " + Num(kBulletSize) + " px across, as the label's font has points",
+               "widths " + widths);
       c.Expect(r.blue > 20, "the label shows a blue link", counts);
       c.Expect(r.red == 0, "nothing in the label is red while the pointer is away", counts);
       break;
     case Text::kRunning:
       c.Expect(r.dark > 200, "the label shows the running text's ink", counts);
       c.Expect(r.textRows == 2, "the label shows two lines", counts);
-      c.Expect(r.bullets == 0, "the label shows no bullets", counts);
+      c.Expect(bullets == 0, "the label shows no bullets", counts);
       c.Expect(r.blue == 0 && r.red == 0, "the label shows no link", counts);
       break;
     case Text::kEmpty:
@@ -171,6 +180,14 @@ LabelReading ExpectStatusText(const Session& s, Text text) {
 }
 
 bool Launch(Session& s, WORD show) { return s.Start(show) && s.FindWindows(); }
+
+// How a scenario that launched the program ends: the form brought to the front, as a click on
+// its caption would, Esc pressed, and the program ending by itself with code 0.
+void EndByEsc(Session& s, const std::string& how = "Esc") {
+  s.Activate();
+  Chord({}, VK_ESCAPE);
+  s.ExpectEnds(how);
+}
 
 void SaveOrCompareLabel(const Session& s) {
   const Options& o = s.Settings();
@@ -252,18 +269,39 @@ void ExpectAltClickOpens(Session& s, OpenedWatch& watch, POINT link, size_t tota
            "after the click with Alt the form is still shown");
 }
 
+// Where the bullets are drawn, to the pixel, beyond their width (checked with the status
+// text): 25 pixels into the list item whatever the screen's density, and as high as wide unless
+// the label's bottom edge cuts one: at 96 dpi the second one's last row lies just below it.
+void ExpectBulletsAsDrawn(const Session& s, const LabelReading& r) {
+  Checks& c = s.Check();
+  const RECT label = s.LabelOnScreen();
+  for (std::size_t i = 0; i < r.bullets.size(); ++i) {
+    const RECT& ink = r.bullets[i];
+    const std::string name = "bullet " + Num(static_cast<long>(i + 1));
+    const long height = ink.bottom - ink.top;
+    const long rows = std::min<long>(kBulletSize, label.bottom - ink.top);
+    c.Note(name + ": ink at " + Num(ink.left - label.left) + "," + Num(ink.top - label.top) +
+           " in the label, " + Num(ink.right - ink.left) + "x" + Num(height) + " px");
+    c.Expect(ink.left - label.left == kBulletLeft,
+             name + " starts " + Num(kBulletLeft) + " px into the label",
+             Num(ink.left - label.left) + " px");
+    c.Expect(height == rows,
+             name + " is " + Num(rows) + " px high" +
+                 (rows < kBulletSize ? " (the label's bottom edge cuts it)" : ""),
+             Num(height) + " px");
+  }
+}
+
 void ScenarioLayout(Session& s) {
   if (!Launch(s, SW_SHOWNORMAL)) {
     return;
   }
   ExpectEnvironment(s);
   ExpectDesign(s);
-  ExpectStatusText(s, Text::kMissing);
+  ExpectBulletsAsDrawn(s, ExpectStatusText(s, Text::kMissing));
   s.SaveScreenshot();
   SaveOrCompareLabel(s);
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 void ScenarioLink(Session& s) {
@@ -344,9 +382,7 @@ void ScenarioLink(Session& s) {
   ExpectAltClickOpens(s, watch, link, 6);
 
   c.Expect(s.Program().Running(), "the program still runs after the clicks");
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 // The twin's short run: the window as designed, the link found and opening its address once.
@@ -372,9 +408,7 @@ void ScenarioSmoke(Session& s) {
   if (!first.empty()) {
     c.Note("opened " + first.front());
   }
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 void ScenarioKeysIgnored(Session& s) {
@@ -410,9 +444,7 @@ void ScenarioKeysIgnored(Session& s) {
     }
   }
   s.SaveScreenshot();
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc after them");
+  EndByEsc(s, "Esc after them");
 }
 
 // The close box's centre, found by asking the frame where HTCLOSE is.
@@ -488,9 +520,7 @@ void ScenarioAgent(Session& s) {
   }
   ExpectStatusText(s, Text::kRunning);
   s.SaveScreenshot();
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 void ScenarioMaximised(Session& s) {
@@ -501,9 +531,7 @@ void ScenarioMaximised(Session& s) {
   c.Expect(IsZoomed(s.Form()) != FALSE, "started maximised, the form is maximised");
   ExpectStatusText(s, Text::kMissing);
   s.SaveScreenshot();
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 // Started minimised, the program shows its form, and checks the status, only when the user
@@ -558,9 +586,7 @@ void ScenarioMinimised(Session& s) {
   if (agent) {
     c.Expect(agent->End(), "the stand-in agent is ended");
   }
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 std::vector<HWND> ChildrenOfClass(HWND parent, const std::wstring& className) {
@@ -645,9 +671,7 @@ void ScenarioErrorBox(Session& s) {
   ExpectDesign(s);
   ExpectStatusText(s, Text::kEmpty);
   s.SaveScreenshot();
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 
@@ -713,9 +737,7 @@ void ScenarioCopy(Session& s) {
   if (agent) {
     c.Expect(agent->End(), "the stand-in agent is ended");
   }
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
 }
 
 // COM for this thread, as long as the scenario runs.
@@ -827,9 +849,7 @@ void ScenarioScreenReader(Session& s) {
   ExpectOpened(s, watch, "Jump opens the address once", 1);
   c.Expect(s.Program().Running() && IsWindowVisible(s.Form()), "after Jump the window is open");
 
-  s.Activate();
-  Chord({}, VK_ESCAPE);
-  s.ExpectEnds("Esc");
+  EndByEsc(s);
   count = -1;
   c.Expect(FAILED(object.get_accChildCount(&count)),
            "the object kept after the program ended answers with an error");

@@ -76,20 +76,26 @@ RECT Session::LabelOnScreen() const {
 }
 
 LabelReading Session::WaitForLabel(bool expectInk, DWORD milliseconds) const {
-  LabelReading reading;
+  const RECT label = LabelOnScreen();
   if (!expectInk) {
     Sleep(700);
-    return ReadLabel(Screenshot::Take(), LabelOnScreen());
+    return ReadLabel(Screenshot::Take(), label);
   }
-  WaitUntil(
-      [&] {
-        reading = ReadLabel(Screenshot::Take(), LabelOnScreen());
-        return reading.dark > 0;
-      },
-      milliseconds);
-  // One more look once painting has surely finished, so the reading is of the whole text.
-  Sleep(200);
-  return ReadLabel(Screenshot::Take(), LabelOnScreen());
+  // Painted once it shows ink and two looks a moment apart agree: on a loaded machine the
+  // emulated program can be caught half way through its paint, and Wine shows a window's
+  // unpainted area black for a while (the whole label as ink).
+  const long area = (label.right - label.left) * (label.bottom - label.top);
+  const ULONGLONG end = GetTickCount64() + milliseconds;
+  LabelReading reading = ReadLabel(Screenshot::Take(), label);
+  for (;;) {
+    Sleep(250);
+    const LabelReading now = ReadLabel(Screenshot::Take(), label);
+    const bool painted = now.dark > 0 && now.dark < area && SameReading(now, reading);
+    reading = now;
+    if (painted || GetTickCount64() >= end) {
+      return reading;
+    }
+  }
 }
 
 bool Session::Activate() const {

@@ -34,8 +34,9 @@ class Session {
   int ZeroHeight() const { return zeroHeight_; }
   RECT LabelOnScreen() const;
 
-  // Waits until the label shows ink (or, for an empty label, a moment), then reads it.
-  LabelReading WaitForLabel(bool expectInk, DWORD milliseconds = 5000) const;
+  // Waits until the label shows ink and stays as it is (or, for an empty label, a moment), then
+  // reads it.
+  LabelReading WaitForLabel(bool expectInk, DWORD milliseconds = 15000) const;
   // Brings the form to the front, as a click on its caption would.
   bool Activate() const;
   // Checks that the program ends within the time, with exit code 0.
