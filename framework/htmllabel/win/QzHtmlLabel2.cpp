@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "LabelColours.h"
 #include "LabelFont.h"
 #include "framework/htmllabel/PlainText.h"
 #include "win32/SystemLibrary.h"
@@ -65,7 +66,7 @@ void TQzHtmlLabel2::Paint(HDC dc) {
   const RECT area{0, 0, Bounds().width, Bounds().height};
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
   SetBkMode(dc, TRANSPARENT);
-  const LabelColours colours = ColoursFor(IsHighContrast());
+  const LabelColours colours = ColoursFor(HighContrastOn());
 
   for (const DrawnRun& run : layout_.runs) {
     const bool isLink = run.link >= 0;

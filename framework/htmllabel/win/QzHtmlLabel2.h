@@ -14,7 +14,6 @@
 #include "win32/ScopedWin.h"
 #include "framework/htmllabel/HtmlLayout.h"
 #include "framework/htmllabel/MarkupFlow.h"
-#include "framework/htmllabel/win/LabelColours.h"
 
 // A run as the label draws it: its place, its link (an index in the flow's links, or -1) and
 // its text, decoded once when laid out.
@@ -50,9 +49,6 @@ class TQzHtmlLabel2 : public TGraphicControl {
   const pcsc::string& Html() const { return html_; }
 
   TLinkClickedEvent OnLinkClicked;
-  // Whether to paint in the high-contrast scheme's colours: the system's setting, asked at each
-  // paint; tests put their own answer here.
-  bool (*IsHighContrast)() = &SystemHighContrastOn;
 
   void Paint(HDC dc) override;
   void MouseMove(int x, int y) override;
