@@ -14,6 +14,7 @@
 #include "framework/forms/win/Controls.h"
 #include "win32/ScopedWin.h"
 #include "framework/htmllabel/HtmlLayout.h"
+#include "framework/htmllabel/MarkupFlow.h"
 #include "framework/htmllabel/win/LabelFont.h"
 #include "framework/htmllabel/win/QzHtmlLabel2.h"
 
@@ -118,13 +119,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     const LayoutBox box{bounds.width, bounds.height, kLabelFontPoints};
     const double layout = MedianMicroseconds(calls, [&] {
       const GdiMeasurer measurer(screen.get(), font.get());
-      return LayOutHtml(text, measurer, box);
+      return LayOutFlow(ReadMarkupFlow(text), measurer, box);
     });
     const double setHtml = MedianMicroseconds(calls, [&] { label.SetHtml(text); });
     label.SetHtml(text);
     const double paint = MedianMicroseconds(calls, [&] { label.Paint(memory.get()); });
-    results.Row(std::string("label layout, ") + name + " text (LayOutHtml, GDI measurer)", "us",
-                layout);
+    results.Row(std::string("label layout, ") + name + " text (read and laid out, GDI measurer)",
+                "us", layout);
     results.Row(std::string("label SetHtml, ") + name + " text (layout, decoding, invalidate)",
                 "us", setHtml);
     results.Row(std::string("label Paint into a memory DC, ") + name + " text", "us", paint);

@@ -1,11 +1,11 @@
-// Layout of the status label's markup into positioned runs, bullets and link boxes. Pure code:
+// Layout of the status label's flow into positioned runs, bullets and link boxes. Pure code:
 // all measuring goes through TextMeasurer, so the host tests use a fake and the label uses GDI.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
-#include "HtmlMarkup.h"
+#include "MarkupFlow.h"
 
 #include "core/String.h"
 
@@ -25,13 +25,14 @@ struct LayoutRect {
   bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
-// A piece of text drawn with its top-left corner at (x, y). link is the index into
-// LabelLayout::links of the link it belongs to, or -1.
+// A piece of text drawn with its top-left corner at (x, y), width pixels wide. link is the
+// index into MarkupFlow::links of the link it belongs to, or -1.
 struct TextRun {
   int x = 0;
   int y = 0;
   pcsc::string text;
   int link = -1;
+  int width = 0;
 };
 
 // A filled round bullet inside the box.
@@ -39,7 +40,8 @@ struct Bullet {
   LayoutRect box;
 };
 
-// Where a link can be hit; one link may have several boxes when it wraps.
+// Where a link can be hit; one link may have several boxes when it wraps. link is the index
+// into MarkupFlow::links.
 struct LinkBox {
   LayoutRect box;
   int link = -1;
@@ -48,7 +50,6 @@ struct LinkBox {
 struct LabelLayout {
   std::vector<TextRun> runs;
   std::vector<Bullet> bullets;
-  std::vector<pcsc::string> links;  // each link's href, as the markup parser left it
   std::vector<LinkBox> linkBoxes;  // clipped to the label; boxes wholly outside are dropped
 };
 
@@ -58,10 +59,8 @@ struct LayoutBox {
   int bulletPoints = 8;  // the font's size in points, which is also the bullet's diameter
 };
 
-LabelLayout LayOutHtml(std::string_view html, const TextMeasurer& measurer, const LayoutBox& box);
-// The same for markup parsed already, for a caller that reads the tokens for more than layout.
-LabelLayout LayOutTokens(const std::vector<MarkupToken>& tokens, const TextMeasurer& measurer,
-                         const LayoutBox& box);
+// Lays the flow out anew for any measurer and box: the flow holds nothing of either.
+LabelLayout LayOutFlow(const MarkupFlow& flow, const TextMeasurer& measurer, const LayoutBox& box);
 
 // The index of the link under (x, y), or -1.
-int LinkAt(const LabelLayout& layout, int x, int y);
+int LinkAt(const std::vector<LinkBox>& linkBoxes, int x, int y);

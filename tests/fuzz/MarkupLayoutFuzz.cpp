@@ -1,13 +1,16 @@
-// libFuzzer target: the status label's markup parsing, layout, hit-testing and plain text, for
-// any bytes in labels and fonts of any size. Aborts (a finding) when a layout breaks its own promises.
+// libFuzzer target: the status label's markup parsing, its flow, layout, hit-testing and plain
+// text, for any bytes in labels and fonts of any size. Aborts (a finding) when a layout breaks
+// its own promises.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "FixedWidthMeasurer.h"
 #include "framework/htmllabel/HtmlLayout.h"
 #include "framework/htmllabel/HtmlMarkup.h"
+#include "framework/htmllabel/MarkupFlow.h"
 #include "framework/htmllabel/PlainText.h"
 
 namespace {
@@ -35,37 +38,42 @@ void CheckTokens(std::string_view html) {
   }
 }
 
-// What screen readers and the clipboard get: collapsed blanks, no empty line at either end, and
-// the layout's links, numbered as the layout numbers them.
-void CheckPlainText(const PlainText& plain, const LabelLayout& layout) {
-  for (const pcsc::string& line : plain.lines) {
+// The flow's one link table: every link has an address in small letters and its text is
+// collapsed as a line's is.
+void CheckLinks(const MarkupFlow& flow) {
+  for (const FlowLink& link : flow.links) {
+    Require(!link.href.empty() && LowerAsciiLetters(link.href) == link.href);
+    Require(link.text.empty() || (link.text.front() != ' ' && link.text.back() != ' '));
+    Require(link.text.find("  ") == std::string::npos);
+  }
+}
+
+// What screen readers and the clipboard get: collapsed blanks, no empty line at either end.
+void CheckPlainText(const MarkupFlow& flow) {
+  const std::vector<pcsc::string> lines = PlainLines(flow);
+  for (const pcsc::string& line : lines) {
     Require(line.empty() || (line.front() != ' ' && line.back() != ' '));
     Require(line.find("  ") == std::string::npos);
     for (const char c : line) {
       Require(c == ' ' || !IsBlank(c));
     }
   }
-  Require(plain.lines.empty() || (!plain.lines.front().empty() && !plain.lines.back().empty()));
-  Require(plain.links.size() >= layout.links.size());
-  for (std::size_t i = 0; i < layout.links.size(); ++i) {
-    Require(plain.links[i].href == layout.links[i]);
-  }
+  Require(lines.empty() || (!lines.front().empty() && !lines.back().empty()));
 }
 
-void CheckLayout(std::string_view html, const TextMeasurer& measurer, const LayoutBox& box,
-                 const PlainText& plain) {
-  const LabelLayout layout = LayOutHtml(html, measurer, box);
-  CheckPlainText(plain, layout);
-  const int linkCount = static_cast<int>(layout.links.size());
-  for (const pcsc::string& href : layout.links) {
-    Require(!href.empty() && LowerAsciiLetters(href) == href);
-  }
+void CheckLayout(const MarkupFlow& flow, const TextMeasurer& measurer, const LayoutBox& box) {
+  const LabelLayout layout = LayOutFlow(flow, measurer, box);
+  const int linkCount = static_cast<int>(flow.links.size());
   for (const TextRun& run : layout.runs) {
     Require(run.link >= -1 && run.link < linkCount);
     Require(!run.text.empty() && run.text.front() != ' ' && run.text.back() != ' ');
     for (const char c : run.text) {
       Require(c == ' ' || !IsBlank(c));
     }
+    // A link's run shows words of that link, as the table that screen readers read has them.
+    Require(run.link < 0 || flow.links[static_cast<std::size_t>(run.link)].text.find(run.text) !=
+                                std::string::npos);
+    Require(run.width >= 0);
     // Only runs that start inside the label are kept, and nothing starts above the margin.
     Require(run.x >= 5 && run.x < box.width && run.y >= 5 && run.y < box.height);
   }
@@ -80,11 +88,11 @@ void CheckLayout(std::string_view html, const TextMeasurer& measurer, const Layo
     Require(r.left >= 0 && r.top >= 0 && r.right <= box.width && r.bottom <= box.height);
     Require(r.left < r.right && r.top < r.bottom);
     // Boxes never overlap, so each one's corners answer with its own link.
-    Require(LinkAt(layout, r.left, r.top) == linkBox.link);
-    Require(LinkAt(layout, r.right - 1, r.bottom - 1) == linkBox.link);
+    Require(LinkAt(layout.linkBoxes, r.left, r.top) == linkBox.link);
+    Require(LinkAt(layout.linkBoxes, r.right - 1, r.bottom - 1) == linkBox.link);
   }
-  Require(LinkAt(layout, -1, -1) == -1);
-  Require(LinkAt(layout, box.width, box.height) == -1);
+  Require(LinkAt(layout.linkBoxes, -1, -1) == -1);
+  Require(LinkAt(layout.linkBoxes, box.width, box.height) == -1);
 }
 
 }  // namespace
@@ -92,16 +100,17 @@ void CheckLayout(std::string_view html, const TextMeasurer& measurer, const Layo
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view html(reinterpret_cast<const char*>(data), size);
   CheckTokens(html);
-  const PlainText plain = MarkupToPlainText(html);
+  const MarkupFlow flow = ReadMarkupFlow(html);
+  CheckLinks(flow);
+  CheckPlainText(flow);
 
   // The whole input is markup, so the seeds are status texts as they are; its first bytes also
-  // choose a font and a label (negative sizes included) for a third layout.
-  CheckLayout(html, FixedWidthMeasurer(5, 13), LayoutBox{297, 57, 8}, plain);
-  CheckLayout(html, FixedWidthMeasurer(6, 13), LayoutBox{297, 57, 8}, plain);
+  // choose a font and a label (negative sizes included) for a third layout of the same flow.
+  CheckLayout(flow, FixedWidthMeasurer(5, 13), LayoutBox{297, 57, 8});
+  CheckLayout(flow, FixedWidthMeasurer(6, 13), LayoutBox{297, 57, 8});
   if (size >= 4) {
     const FixedWidthMeasurer measurer(data[0] % 40 - 4, data[1] % 64 - 2);
-    CheckLayout(html, measurer, LayoutBox{data[2] * 4 - 16, data[3] - 8, (data[1] >> 6) * 8},
-                plain);
+    CheckLayout(flow, measurer, LayoutBox{data[2] * 4 - 16, data[3] - 8, (data[1] >> 6) * 8});
   }
   return 0;
 }

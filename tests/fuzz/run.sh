@@ -39,7 +39,8 @@ build() {
 }
 
 build markup_layout -I"$root" -I"$root/tests/host/htmllabel" \
-  "$here/MarkupLayoutFuzz.cpp" "$root/framework/htmllabel/HtmlMarkup.cpp" "$root/framework/htmllabel/HtmlLayout.cpp" \
+  "$here/MarkupLayoutFuzz.cpp" "$root/framework/htmllabel/HtmlMarkup.cpp" \
+  "$root/framework/htmllabel/MarkupFlow.cpp" "$root/framework/htmllabel/HtmlLayout.cpp" \
   "$root/framework/htmllabel/PlainText.cpp"
 build process_name -I"$root" \
   "$here/ProcessNameFuzz.cpp" "$root/status/ProcessName.cpp"

@@ -8,10 +8,3 @@ LabelColours ColoursFor(bool highContrast) {
   }
   return {RGB(0, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0)};
 }
-
-bool SystemHighContrastOn() {
-  HIGHCONTRASTW setting{};
-  setting.cbSize = sizeof(setting);
-  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(setting), &setting, 0) != FALSE &&
-         (setting.dwFlags & HCF_HIGHCONTRASTON) != 0;
-}

@@ -17,5 +17,8 @@ struct LabelColours {
 // label's own colours, whatever the scheme.
 LabelColours ColoursFor(bool highContrast);
 
-// Whether the system's high-contrast mode is on now.
-bool SystemHighContrastOn();
+// Whether to paint in the high-contrast scheme's colours, asked at each paint: the seam between
+// the label and the system. Each exe links exactly one definition. The product links the
+// system's own setting (SystemHighContrast.cpp, the htmllabel_system library); a test build that
+// switches high contrast links its own answer instead, so the product has no switch.
+bool HighContrastOn();

@@ -1,12 +1,15 @@
-// TQzHtmlLabel2: measuring with GDI, painting and hit-testing the same layout; its plain text
-// for screen readers and the clipboard.
+// TQzHtmlLabel2: the markup read once into a flow; measuring with GDI, painting and
+// hit-testing the flow's layout; its plain text for screen readers and the clipboard.
 #include "QzHtmlLabel2.h"
 
 #include <oleacc.h>
 
 #include <algorithm>
+#include <utility>
 
+#include "LabelColours.h"
 #include "LabelFont.h"
+#include "framework/htmllabel/PlainText.h"
 #include "win32/SystemLibrary.h"
 #include "win32/Widen.h"
 
@@ -31,26 +34,31 @@ std::unique_ptr<TControl> TQzHtmlLabel2::Create(TWinControl& parent, const Contr
 
 void TQzHtmlLabel2::SetHtml(const pcsc::string& html) {
   html_ = html;
-  const std::size_t linksBefore = plain_.links.size();
-  {
-    const WindowDc screen(nullptr);
-    const GdiMeasurer measurer(screen.get(), font_.get());
-    // One parse for what is drawn and what is read out.
-    const std::vector<MarkupToken> tokens = ParseMarkup(html_);
-    layout_ = LayOutTokens(tokens, measurer,
-                           LayoutBox{Bounds().width, Bounds().height, kLabelFontPoints});
-    plain_ = TokensToPlainText(tokens);
-  }
-  runTexts_.clear();
-  for (const TextRun& run : layout_.runs) {
-    runTexts_.push_back(Widen(kMarkupCodePage, run.text));
-  }
+  const std::size_t linksBefore = flow_.links.size();
+  flow_ = ReadMarkupFlow(html_);
+  LayOut();
   hotLink_ = -1;
   Invalidate();
   NotifyAccessible(EVENT_OBJECT_NAMECHANGE, kTextPart);
-  if (plain_.links.size() != linksBefore) {
+  if (flow_.links.size() != linksBefore) {
     NotifyAccessible(EVENT_OBJECT_REORDER, kWholeWindow);
   }
+}
+
+void TQzHtmlLabel2::LayOut() {
+  LabelLayout laidOut;
+  {
+    const WindowDc screen(nullptr);
+    const GdiMeasurer measurer(screen.get(), font_.get());
+    laidOut = LayOutFlow(flow_, measurer,
+                         LayoutBox{Bounds().width, Bounds().height, kLabelFontPoints});
+  }
+  layout_.runs.clear();
+  for (const TextRun& run : laidOut.runs) {
+    layout_.runs.push_back(DrawnRun{run.x, run.y, run.link, Widen(kMarkupCodePage, run.text)});
+  }
+  layout_.bullets = std::move(laidOut.bullets);
+  layout_.linkBoxes = std::move(laidOut.linkBoxes);
 }
 
 void TQzHtmlLabel2::Paint(HDC dc) {
@@ -58,16 +66,15 @@ void TQzHtmlLabel2::Paint(HDC dc) {
   const RECT area{0, 0, Bounds().width, Bounds().height};
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
   SetBkMode(dc, TRANSPARENT);
-  const LabelColours colours = ColoursFor(IsHighContrast());
+  const LabelColours colours = ColoursFor(HighContrastOn());
 
-  for (std::size_t i = 0; i < layout_.runs.size(); ++i) {
-    const TextRun& run = layout_.runs[i];
+  for (const DrawnRun& run : layout_.runs) {
     const bool isLink = run.link >= 0;
     const SelectedObject font(dc, isLink ? linkFont_.get() : font_.get());
     SetTextColor(dc, !isLink                ? colours.text
                      : run.link == hotLink_ ? colours.hotLink
                                             : colours.link);
-    TextOutW(dc, run.x, run.y, runTexts_[i].c_str(), static_cast<int>(runTexts_[i].size()));
+    TextOutW(dc, run.x, run.y, run.text.c_str(), static_cast<int>(run.text.size()));
   }
 
   if (!layout_.bullets.empty()) {
@@ -90,12 +97,12 @@ void TQzHtmlLabel2::SetHotLink(int link) {
   }
 }
 
-void TQzHtmlLabel2::MouseMove(int x, int y) { SetHotLink(LinkAt(layout_, x, y)); }
+void TQzHtmlLabel2::MouseMove(int x, int y) { SetHotLink(LinkAt(layout_.linkBoxes, x, y)); }
 
 void TQzHtmlLabel2::MouseLeave() { SetHotLink(-1); }
 
 HCURSOR TQzHtmlLabel2::CursorAt(int x, int y) const {
-  return LinkAt(layout_, x, y) >= 0 ? LoadCursorW(nullptr, IDC_HAND) : nullptr;
+  return LinkAt(layout_.linkBoxes, x, y) >= 0 ? LoadCursorW(nullptr, IDC_HAND) : nullptr;
 }
 
 void TQzHtmlLabel2::MouseDown(TMouseButton button, int x, int y) {
@@ -103,7 +110,7 @@ void TQzHtmlLabel2::MouseDown(TMouseButton button, int x, int y) {
   if (button != TMouseButton::mbLeft) {
     return;
   }
-  const int link = LinkAt(layout_, x, y);
+  const int link = LinkAt(layout_.linkBoxes, x, y);
   if (link >= 0) {
     OpenLink(link);
   }
@@ -112,10 +119,10 @@ void TQzHtmlLabel2::MouseDown(TMouseButton button, int x, int y) {
 std::vector<TAccessiblePart> TQzHtmlLabel2::AccessibleParts() const {
   std::vector<TAccessiblePart> parts;
   parts.push_back({ROLE_SYSTEM_STATICTEXT, STATE_SYSTEM_READONLY,
-                   Widen(kMarkupCodePage, JoinLines(plain_.lines, "\r\n")), {},
+                   Widen(kMarkupCodePage, JoinLines(PlainLines(flow_), "\r\n")), {},
                    RECT{0, 0, Bounds().width, Bounds().height}, nullptr});
-  for (std::size_t i = 0; i < plain_.links.size(); ++i) {
-    const PlainLink& link = plain_.links[i];
+  for (std::size_t i = 0; i < flow_.links.size(); ++i) {
+    const FlowLink& link = flow_.links[i];
     // All its boxes when it wraps; none when the label had no room left to show it.
     RECT bounds{};
     for (const LinkBox& box : layout_.linkBoxes) {
@@ -145,20 +152,20 @@ std::vector<TAccessiblePart> TQzHtmlLabel2::AccessibleParts() const {
 }
 
 void TQzHtmlLabel2::DoAccessibleAction(std::size_t index) {
-  if (index >= kFirstLinkPart && index - kFirstLinkPart < plain_.links.size()) {
+  if (index >= kFirstLinkPart && index - kFirstLinkPart < flow_.links.size()) {
     OpenLink(static_cast<int>(index - kFirstLinkPart));
   }
 }
 
 pcsc::wstring TQzHtmlLabel2::CopyText() const {
-  return Widen(kMarkupCodePage, ::CopyText(plain_));
+  return Widen(kMarkupCodePage, ::CopyText(flow_));
 }
 
 // The one way a link is opened: the left press and the screen reader's Jump both come here.
 void TQzHtmlLabel2::OpenLink(int link) {
-  // The plain text's links are the layout's, numbered alike, and also those the label had no
-  // room to show, which a screen reader can still follow.
-  const pcsc::string href = plain_.links.at(static_cast<std::size_t>(link)).href;
+  // Every link of the flow, also one the label had no room to show, which a screen reader can
+  // still follow.
+  const pcsc::string href = flow_.links.at(static_cast<std::size_t>(link)).href;
   bool handled = false;
   if (OnLinkClicked) {
     OnLinkClicked(this, href, handled);

@@ -13,8 +13,23 @@
 #include "framework/forms/win/FormDesign.h"
 #include "win32/ScopedWin.h"
 #include "framework/htmllabel/HtmlLayout.h"
-#include "framework/htmllabel/PlainText.h"
-#include "framework/htmllabel/win/LabelColours.h"
+#include "framework/htmllabel/MarkupFlow.h"
+
+// A run as the label draws it: its place, its link (an index in the flow's links, or -1) and
+// its text, decoded once when laid out.
+struct DrawnRun {
+  int x = 0;
+  int y = 0;
+  int link = -1;
+  pcsc::wstring text;
+};
+
+// The layout as the label keeps it for painting and hit-testing.
+struct DrawnLayout {
+  std::vector<DrawnRun> runs;
+  std::vector<Bullet> bullets;
+  std::vector<LinkBox> linkBoxes;  // each link's index is in the flow's links
+};
 
 // A handler may set Handled to keep the label from opening the link itself.
 using TLinkClickedEvent =
@@ -34,9 +49,6 @@ class TQzHtmlLabel2 : public TGraphicControl {
   const pcsc::string& Html() const { return html_; }
 
   TLinkClickedEvent OnLinkClicked;
-  // Whether to paint in the high-contrast scheme's colours: the system's setting, asked at each
-  // paint; tests put their own answer here.
-  bool (*IsHighContrast)() = &SystemHighContrastOn;
 
   void Paint(HDC dc) override;
   void MouseMove(int x, int y) override;
@@ -52,16 +64,19 @@ class TQzHtmlLabel2 : public TGraphicControl {
   pcsc::wstring CopyText() const override;
 
   // What the last layout produced, for painting and for tests.
-  const LabelLayout& Layout() const { return layout_; }
+  const DrawnLayout& Layout() const { return layout_; }
 
  private:
+  // Lays the flow out in the label's font and size, each run's text decoded for drawing.
+  void LayOut();
   void SetHotLink(int link);
   void OpenLink(int link);
 
   pcsc::string html_;
-  LabelLayout layout_;
-  PlainText plain_;
-  std::vector<pcsc::wstring> runTexts_;  // layout_.runs decoded for drawing
+  // The markup read once. Its links are the one table that painting, hit-testing, screen
+  // readers and copying all number links by.
+  MarkupFlow flow_;
+  DrawnLayout layout_;
   int hotLink_ = -1;
   ScopedFont font_;
   ScopedFont linkFont_;

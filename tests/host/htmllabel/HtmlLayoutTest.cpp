@@ -202,7 +202,8 @@ TEST(LinkAt, FindsTheLinkUnderAPointInsideItsBoxesOnly) {
   // Boxes (35,5)-(55,15) and (5,20)-(45,30), as in the wrapped link above; right and bottom
   // edges are outside.
   const FixedWidthMeasurer measurer(10, 10);
-  const LabelLayout layout = LayOutHtml("ab <a href=x>cd efgh</a> ij", measurer, kBox);
+  const LabelLayout layout =
+      LayOutFlow(ReadMarkupFlow("ab <a href=x>cd efgh</a> ij"), measurer, kBox);
   struct Point {
     const char* name;
     int x;
@@ -224,9 +225,9 @@ TEST(LinkAt, FindsTheLinkUnderAPointInsideItsBoxesOnly) {
       {"outside the label", -1, -1, -1},
   };
   for (const Point& p : points) {
-    EXPECT_EQ(LinkAt(layout, p.x, p.y), p.expected) << p.name;
+    EXPECT_EQ(LinkAt(layout.linkBoxes, p.x, p.y), p.expected) << p.name;
   }
-  EXPECT_EQ(LinkAt(LabelLayout{}, 0, 0), -1) << "empty layout";
+  EXPECT_EQ(LinkAt({}, 0, 0), -1) << "empty layout";
 }
 
 }  // namespace

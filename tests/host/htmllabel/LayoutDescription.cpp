@@ -40,11 +40,24 @@ std::vector<std::string> Describe(const std::vector<LinkBox>& boxes) {
   return lines;
 }
 
+std::vector<std::string> ShownLinks(const MarkupFlow& flow, const LabelLayout& layout) {
+  std::vector<std::string> hrefs;
+  int last = -1;
+  for (const TextRun& run : layout.runs) {
+    // Runs come in the flow's order, so a link's runs follow each other.
+    if (run.link >= 0 && run.link != last) {
+      hrefs.emplace_back(flow.links.at(static_cast<std::size_t>(run.link)).href);
+      last = run.link;
+    }
+  }
+  return hrefs;
+}
+
 void ExpectLayout(const LayoutCase& c, const TextMeasurer& measurer) {
-  const LabelLayout layout = LayOutHtml(c.html, measurer, c.box);
+  const MarkupFlow flow = ReadMarkupFlow(c.html);
+  const LabelLayout layout = LayOutFlow(flow, measurer, c.box);
   EXPECT_EQ(Describe(layout.runs), c.runs) << c.name << ": runs";
   EXPECT_EQ(Describe(layout.bullets), c.bullets) << c.name << ": bullets";
   EXPECT_EQ(Describe(layout.linkBoxes), c.linkBoxes) << c.name << ": link boxes";
-  EXPECT_EQ(std::vector<std::string>(layout.links.begin(), layout.links.end()), c.links)
-      << c.name << ": links";
+  EXPECT_EQ(ShownLinks(flow, layout), c.links) << c.name << ": links";
 }

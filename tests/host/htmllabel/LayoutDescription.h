@@ -15,7 +15,7 @@ std::vector<std::string> Describe(const std::vector<LinkBox>& boxes);
 std::string Describe(const LayoutRect& rect);
 
 // One layout case: markup in a box, and what the layout must hold, each part as Describe
-// writes it.
+// writes it; links are the hrefs of the links whose text the layout shows, in order.
 struct LayoutCase {
   const char* name;
   std::string html;
@@ -26,5 +26,9 @@ struct LayoutCase {
   std::vector<std::string> links;
 };
 
-// Lays the case out with the measurer and compares each part, naming the case on failure.
+// The hrefs of the flow's links that have runs in the layout, in order.
+std::vector<std::string> ShownLinks(const MarkupFlow& flow, const LabelLayout& layout);
+
+// Reads the case's flow, lays it out with the measurer and compares each part, naming the case
+// on failure.
 void ExpectLayout(const LayoutCase& c, const TextMeasurer& measurer);

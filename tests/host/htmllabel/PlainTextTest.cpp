@@ -1,5 +1,5 @@
 // The label's markup as plain text: where lines end, how blanks collapse, which links there are
-// and what they say, and that the links are numbered as the layout numbers them.
+// and what they say, and that the layout numbers its links as the flow's one table does.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "FixedWidthMeasurer.h"
 #include "status/StatusTexts.h"
 #include "framework/htmllabel/HtmlLayout.h"
+#include "framework/htmllabel/MarkupFlow.h"
 #include "framework/htmllabel/PlainText.h"
 
 namespace {
@@ -23,11 +24,11 @@ struct Case {
 };
 
 void ExpectPlain(const Case& c) {
-  const PlainText plain = MarkupToPlainText(c.html);
-  EXPECT_EQ(plain.lines, c.lines) << c.name << ": lines";
+  const MarkupFlow flow = ReadMarkupFlow(c.html);
+  EXPECT_EQ(PlainLines(flow), c.lines) << c.name << ": lines";
   std::vector<pcsc::string> texts;
   std::vector<pcsc::string> hrefs;
-  for (const PlainLink& link : plain.links) {
+  for (const FlowLink& link : flow.links) {
     texts.push_back(link.text);
     hrefs.push_back(link.href);
   }
@@ -123,8 +124,9 @@ TEST(MarkupToPlainText, TheStatusTexts) {
   }
 }
 
-// Link i of the plain text must be link i of the layout: the label opens and locates a link
-// by that number. The layout may stop early when the label is full, never number differently.
+// Link i of the layout must be link i of the table that screen readers and the clipboard read:
+// the label opens and locates a link by that number. So each link's runs, read in order, are
+// the start of that link's text, and all of it where the label has room to show everything.
 TEST(MarkupToPlainText, NumbersLinksAsTheLayoutDoes) {
   const pcsc::string markups[] = {
       "<a href=a>one</a> <a href=b>two</a> <a>none</a> <a href=\"\">empty</a> <a href=c>3</a>",
@@ -136,14 +138,24 @@ TEST(MarkupToPlainText, NumbersLinksAsTheLayoutDoes) {
   const FixedWidthMeasurer measurer(10, 10);
   for (const LayoutBox box : {LayoutBox{400, 400, 8}, LayoutBox{60, 20, 8}}) {
     for (const pcsc::string& html : markups) {
-      const LabelLayout layout = LayOutHtml(html, measurer, box);
-      const PlainText plain = MarkupToPlainText(html);
-      ASSERT_LE(layout.links.size(), plain.links.size()) << html;
-      for (std::size_t i = 0; i < layout.links.size(); ++i) {
-        EXPECT_EQ(layout.links[i], plain.links[i].href) << html << ", link " << i;
+      const MarkupFlow flow = ReadMarkupFlow(html);
+      const LabelLayout layout = LayOutFlow(flow, measurer, box);
+      std::vector<pcsc::string> shown(flow.links.size());
+      for (const TextRun& run : layout.runs) {
+        if (run.link < 0) {
+          continue;
+        }
+        ASSERT_LT(static_cast<std::size_t>(run.link), flow.links.size()) << html;
+        pcsc::string& text = shown[static_cast<std::size_t>(run.link)];
+        text += text.empty() ? "" : " ";
+        text += run.text;
       }
-      if (box.height == 400) {
-        EXPECT_EQ(layout.links.size(), plain.links.size()) << html << ": all shown";
+      for (std::size_t i = 0; i < flow.links.size(); ++i) {
+        const pcsc::string& text = flow.links[i].text;
+        EXPECT_EQ(text.substr(0, shown[i].size()), shown[i]) << html << ", link " << i;
+        if (box.height == 400) {
+          EXPECT_EQ(shown[i], text) << html << ", link " << i << ": all shown";
+        }
       }
     }
   }
@@ -164,7 +176,7 @@ TEST(CopyText, LinesThenEachAddressOnce) {
       {"nothing", "", ""},
   };
   for (const CopyCase& c : cases) {
-    EXPECT_EQ(CopyText(MarkupToPlainText(c.html)), c.copied) << c.name;
+    EXPECT_EQ(CopyText(ReadMarkupFlow(c.html)), c.copied) << c.name;
   }
 }
 

@@ -25,7 +25,7 @@ std::string Between(std::string_view text, std::string_view from, std::string_vi
 }
 
 std::string RunLine(int x, int y, int link, const std::string& text) {
-  return Describe(TextRun{x, y, pcsc::string(text), link});
+  return Describe(TextRun{x, y, pcsc::string(text), link, 0});
 }
 
 std::string LowercaseHost() {
@@ -86,15 +86,17 @@ TEST(StatusTextLayout, EachTextAsTheLabelShowsIt) {
 
 TEST(StatusTextLayout, TheLinkOpensInSmallLettersWhereverItIsPressed) {
   const FixedWidthMeasurer measurer(5, 13);
-  const LabelLayout layout = LayOutHtml(MissingText(true), measurer, kLabel);
-  ASSERT_EQ(layout.links.size(), 1u);
-  EXPECT_EQ(LinkAt(layout, 55, 46), 0) << "first pixel of the link";
-  EXPECT_EQ(LinkAt(layout, 119, 56), 0) << "last visible pixel of the link";
-  EXPECT_EQ(LinkAt(layout, 87, 57), -1) << "below the label's bottom";
-  EXPECT_EQ(LinkAt(layout, 34, 52), -1) << "on the bullet";
-  EXPECT_EQ(LinkAt(layout, 100, 30), -1) << "on the first item's text";
-  EXPECT_EQ(layout.links[0].find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos)
-      << layout.links[0];
+  const MarkupFlow flow = ReadMarkupFlow(MissingText(true));
+  const LabelLayout layout = LayOutFlow(flow, measurer, kLabel);
+  const std::vector<LinkBox>& boxes = layout.linkBoxes;
+  ASSERT_EQ(flow.links.size(), 1u);
+  EXPECT_EQ(LinkAt(boxes, 55, 46), 0) << "first pixel of the link";
+  EXPECT_EQ(LinkAt(boxes, 119, 56), 0) << "last visible pixel of the link";
+  EXPECT_EQ(LinkAt(boxes, 87, 57), -1) << "below the label's bottom";
+  EXPECT_EQ(LinkAt(boxes, 34, 52), -1) << "on the bullet";
+  EXPECT_EQ(LinkAt(boxes, 100, 30), -1) << "on the first item's text";
+  EXPECT_EQ(flow.links[0].href.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos)
+      << flow.links[0].href;
 }
 
 }  // namespace

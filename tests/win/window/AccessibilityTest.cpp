@@ -397,8 +397,9 @@ class SchemeColours {
   bool changed_ = false;
 };
 
-bool HighContrastOn() { return true; }
-bool HighContrastOff() { return false; }
+// The label's high-contrast question in this test build, in place of the system's: Wine cannot
+// switch high contrast on. Off, as the system answers here, unless a test turns it on.
+bool highContrast = false;
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -406,26 +407,22 @@ constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-TEST_F(Accessibility, TheLabelAsksTheSystemWhetherHighContrastIsOn) {
-  EXPECT_EQ(Label().IsHighContrast, &SystemHighContrastOn);
-}
-
 TEST_F(Accessibility, HighContrastDrawsTheTextAndLinkInTheSchemesColours) {
   struct ColourCase {
     const char* name;
     bool blackScheme;  // a high-contrast scheme: black face, white text, yellow links
-    bool (*highContrast)();
+    bool highContrast;
     COLORREF text;       // found in the text outside the link, and in the bullets
     COLORREF link;       // found in the link
     std::vector<COLORREF> absent;  // found nowhere in the label
   };
   const ColourCase cases[] = {
-      {"the usual scheme, high contrast off: the label's own colours", false, &HighContrastOff,
-       kBlack, kBlue, {kRed}},
-      {"a black scheme, high contrast off: still the label's own colours", true, &HighContrastOff,
-       kBlack, kBlue, {kWhite, kYellow, kRed}},
-      {"a black scheme, high contrast on: the scheme's button text and hyperlink", true,
-       &HighContrastOn, kWhite, kYellow, {kBlue, kRed}},
+      {"the usual scheme, high contrast off: the label's own colours", false, false, kBlack,
+       kBlue, {kRed}},
+      {"a black scheme, high contrast off: still the label's own colours", true, false, kBlack,
+       kBlue, {kWhite, kYellow, kRed}},
+      {"a black scheme, high contrast on: the scheme's button text and hyperlink", true, true,
+       kWhite, kYellow, {kBlue, kRed}},
   };
   for (const ColourCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -438,7 +435,7 @@ TEST_F(Accessibility, HighContrastDrawsTheTextAndLinkInTheSchemesColours) {
       ASSERT_EQ(GetSysColor(COLOR_BTNTEXT), kWhite);
       ASSERT_EQ(GetSysColor(COLOR_HOTLIGHT), kYellow);
     }
-    Label().IsHighContrast = c.highContrast;
+    highContrast = c.highContrast;
     Label().SetHtml(MissingText(true));
     const PrintedWindow print(GroupBox());
     print.Print();
@@ -459,7 +456,7 @@ TEST_F(Accessibility, HighContrastDrawsTheTextAndLinkInTheSchemesColours) {
       EXPECT_EQ(print.Count(label, colour), 0) << std::hex << colour;
     }
   }
-  Label().IsHighContrast = &SystemHighContrastOn;
+  highContrast = false;
 }
 
 // ---------------------------------------------------------------- Ctrl+C
@@ -527,3 +524,5 @@ TEST_F(Accessibility, CtrlCCopiesCaptionStatusAndAddressAndLeavesTheWindowOpen) 
 }
 
 }  // namespace
+
+bool HighContrastOn() { return highContrast; }
