@@ -12,8 +12,9 @@ ALLOWED = {
     "kernel32.dll": {
         # The status check.
         "CloseHandle", "CompareStringA", "GetCurrentProcess", "GetModuleHandleA", "GetProcAddress",
-        # shell32 loaded from the system folder at the first click on a link.
-        "GetSystemDirectoryW", "LoadLibraryExW",
+        # shell32 loaded from the system folder at the first click on a link, or pinned where
+        # it was loaded already.
+        "GetModuleHandleExW", "GetSystemDirectoryW", "LoadLibraryExW",
         # The window layer.
         "GetModuleFileNameW", "GetModuleHandleW", "GetStartupInfoW", "MultiByteToWideChar",
         # The text Ctrl+C puts on the clipboard.
