@@ -27,13 +27,19 @@ int HeightOfZero(HFONT font) {
   return size.cy;
 }
 
-bool NoShiftCtrlAlt() {
-  return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
+bool Held(int key) { return GetKeyState(key) < 0; }
+
+bool NoShiftCtrlAlt() { return !Held(VK_SHIFT) && !Held(VK_CONTROL) && !Held(VK_MENU); }
+
+// Ctrl and no other modifier: with a Windows key the chord is the system's (Win+Ctrl+C switches
+// the colour filters on Windows 10).
+bool CtrlOnly() {
+  return Held(VK_CONTROL) && !Held(VK_SHIFT) && !Held(VK_MENU) && !Held(VK_LWIN) &&
+         !Held(VK_RWIN);
 }
 
-bool CtrlOnly() {
-  return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
-}
+// Bit 30 of a WM_KEYDOWN's lParam: the key was down already, so this is a held key's repeat.
+bool IsRepeat(LPARAM keyData) { return (keyData & (LPARAM{1} << 30)) != 0; }
 
 struct FrameStyle {
   DWORD style;
@@ -214,8 +220,11 @@ bool TForm::PreTranslateMessage(const MSG& message) {
     return false;
   }
   if (message.wParam == 'C' && CtrlOnly()) {
-    // As in the system's message boxes: the window's words for the help desk, nothing pressed.
-    CopyToClipboard();
+    // As in the system's message boxes: the window's words for the help desk, nothing pressed,
+    // once per press however long the keys are held.
+    if (!IsRepeat(message.lParam)) {
+      CopyToClipboard();
+    }
     return true;
   }
   if (!NoShiftCtrlAlt()) {

@@ -526,4 +526,39 @@ TEST_F(Accessibility, CtrlCCopiesCaptionStatusAndAddressAndLeavesTheWindowOpen) 
   }
 }
 
+TEST_F(Accessibility, CtrlCCopiesOncePerPressAndNotWithAWindowsKey) {
+  // The key's data in lParam: a repeat count of 1, and bit 30 when the key was down already.
+  constexpr LPARAM kPress = 0x002E0001;
+  constexpr LPARAM kRepeat = kPress | (LPARAM{1} << 30);
+  struct PressCase {
+    const char* name;
+    std::initializer_list<int> held;
+    LPARAM keyData;
+    bool taken;
+    bool copies;  // the clipboard's sequence number moves on
+  };
+  const PressCase cases[] = {
+      {"Ctrl+C pressed", {VK_CONTROL}, kPress, true, true},
+      {"Ctrl+C held, a repeat", {VK_CONTROL}, kRepeat, true, false},
+      {"Ctrl+C held, another repeat", {VK_CONTROL}, kRepeat, true, false},
+      {"Ctrl+C pressed again", {VK_CONTROL}, kPress, true, true},
+      {"Win+Ctrl+C with the left Windows key", {VK_CONTROL, VK_LWIN}, kPress, false, false},
+      {"Win+Ctrl+C with the right Windows key", {VK_CONTROL, VK_RWIN}, kPress, false, false},
+  };
+  Label().SetHtml(MissingText(true));
+  for (const PressCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DWORD before = GetClipboardSequenceNumber();
+    bool taken = false;
+    {
+      const HeldKeys held(c.held);
+      const MSG press{form_->BitBtn2->Handle(), WM_KEYDOWN, 'C', c.keyData, 0, {0, 0}};
+      taken = form_->PreTranslateMessage(press);
+    }
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(GetClipboardSequenceNumber() != before, c.copies)
+        << "sequence number " << before << " then " << GetClipboardSequenceNumber();
+  }
+}
+
 }  // namespace
