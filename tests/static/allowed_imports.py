@@ -56,8 +56,9 @@ ALLOWED = {
         "OpenClipboard", "SetClipboardData",
         # Screen readers: a new status text announced, the parts' places on the screen.
         "ClientToScreen", "NotifyWinEvent",
-        # High contrast: whether it is on, and the scheme's colours.
-        "GetSysColor", "SystemParametersInfoW",
+        # High contrast: whether it is on, and the scheme's colours; everything painted anew
+        # when they change.
+        "GetSysColor", "RedrawWindow", "SystemParametersInfoW",
         # 32-bit product only.
         "GetWindowLongW", "SetWindowLongW",
         # 64-bit twin only.

@@ -269,6 +269,23 @@ void TForm::OnActivate(bool active) {
   }
 }
 
+void TForm::OnSysColorChange() const {
+  // The system tells top-level windows alone; Microsoft asks them to pass it on to the common
+  // controls they hold, which keep colours of their own.
+  for (const OwnedControl& component : components_) {
+    if (const TWinControl* window = component.control->AsWinControl()) {
+      SendMessageW(window->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    }
+  }
+  Repaint();
+}
+
+void TForm::Repaint() const {
+  // Every control paints with the colours and the high-contrast answer of the moment: painting
+  // them all anew is all that a change of scheme, contrast or theme needs of them.
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 void TForm::OnCommand(HWND control, int notification) {
   for (const OwnedControl& component : components_) {
     TWinControl* window = component.control->AsWinControl();
@@ -293,7 +310,19 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       application_.FormDestroyed(this);
       return 0;
+    case WM_SYSCOLORCHANGE:
+      OnSysColorChange();
+      break;
+    case WM_SETTINGCHANGE:
+      if (wParam == SPI_SETHIGHCONTRAST) {
+        Repaint();
+      }
+      break;
+    case WM_THEMECHANGED:
+      Repaint();
+      break;
     default:
-      return TWinControl::HandleMessage(message, wParam, lParam);
+      break;
   }
+  return TWinControl::HandleMessage(message, wParam, lParam);
 }
