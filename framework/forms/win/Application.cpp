@@ -103,9 +103,13 @@ void TApplication::Run() {
 
   MSG message{};
   for (;;) {
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got == 0 || got == -1) {
+    const BOOL got = GetNextMessage(&message, nullptr, 0, 0);
+    if (got == 0) {
       break;
+    }
+    if (got == -1) {
+      // The program has lost its messages, and the user did not close it: not a quiet end.
+      throw pcsc::Error("TApplication: cannot get the next message");
     }
     if (mainForm_ != nullptr && mainForm_->PreTranslateMessage(message)) {
       continue;
@@ -122,7 +126,11 @@ void TApplication::ShowMainForm(int showCommand) {
 
 void TApplication::ShowException(const std::exception_ptr& error) const {
   const pcsc::wstring text = ErrorBoxText(MessageOf(error));
-  MessageBoxW(Handle(), text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+  // Owned by the application's window while that carries the taskbar entry. Before the loop it
+  // is hidden, and a box it owned would have no entry and could be lost behind other windows:
+  // then the box has no owner and so an entry of its own.
+  const HWND owner = IsWindowVisible(Handle()) != FALSE ? Handle() : nullptr;
+  MessageBoxW(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
 }
 
 void TApplication::FormDestroyed(const TForm* form) const {
