@@ -335,7 +335,8 @@ TEST_F(Accessibility, AssigningTheTextAnnouncesTheStatusTextsNewName) {
 // AccessibleObjectFromWindow in this process hands back the object itself, not a proxy (COM
 // unmarshals within one apartment to the original), so this checks what the object does once
 // its window is gone; a client in another process reaches it through COM's stub, which the
-// window's going disconnects with the same error.
+// window's going disconnects, and gets COM's own error then (CO_E_OBJNOTCONNECTED, or an RPC
+// error), not necessarily this one.
 TEST_F(Accessibility, AReferenceKeptPastTheWindowAnswersWithAnError) {
   ComPtr<IAccessible> object = ClientObject();
   ASSERT_TRUE(object);
