@@ -40,6 +40,9 @@ bool IsMinimisedStart(int showCommand) {
          showCommand == SW_MINIMIZE || showCommand == SW_FORCEMINIMIZE;
 }
 
+// The one place this file throws, so that its failures share the code that raises them.
+[[noreturn]] void Fail(const char* what) { throw pcsc::Error(what); }
+
 pcsc::wstring MessageOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
@@ -83,7 +86,7 @@ void TApplication::Initialize() {
       WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, left, top, 0, 0,
       nullptr, nullptr, instance_, this);
   if (window == nullptr) {
-    throw pcsc::Error("TApplication: cannot create the application window");
+    Fail("TApplication: cannot create the application window");
   }
 }
 
@@ -109,7 +112,7 @@ void TApplication::Run() {
     }
     if (got == -1) {
       // The program has lost its messages, and the user did not close it: not a quiet end.
-      throw pcsc::Error("TApplication: cannot get the next message");
+      Fail("TApplication: cannot get the next message");
     }
     if (mainForm_ != nullptr && mainForm_->PreTranslateMessage(message)) {
       continue;
