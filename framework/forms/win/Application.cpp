@@ -40,7 +40,7 @@ bool IsMinimisedStart(int showCommand) {
          showCommand == SW_MINIMIZE || showCommand == SW_FORCEMINIMIZE;
 }
 
-// The one place this file throws, so that its failures share the code that raises them.
+// The application's failures, raised in one place so that they share the code that raises them.
 [[noreturn]] void Fail(const char* what) { throw pcsc::Error(what); }
 
 pcsc::wstring MessageOf(const std::exception_ptr& error) {
