@@ -50,10 +50,9 @@ else()
   set(PCSC_LINK_TIME 0)
 endif()
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${PCSC_LINK_TIME})
-# std::terminate's default handler prints the exception's type to the standard error stream,
-# which a GUI program does not have, and so drags the whole C++ name demangler into the exe
-# (about 75 KB of the 32-bit file with its unwind tables). Both handlers end in abort(), so
-# pointing the default at abort() directly changes nothing a user could see.
+# std::terminate's default handler made another name for abort(), which keeps the C++ name
+# demangler out of the exe. core/ThrowHelpers.cpp, the one place that explains the runtime's
+# names we give ourselves, says why.
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   set(PCSC_SYMBOL_PREFIX "")
 else()

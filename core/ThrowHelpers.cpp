@@ -12,6 +12,16 @@
 // file is the one place that defines them, and only for libstdc++. Should the runtime's object
 // ever be pulled in beside this one, the link fails with duplicate definitions rather than
 // quietly growing the exe.
+//
+// One more runtime name is ours, given by the linker rather than defined here: every MinGW-w64
+// build links with `-Wl,--defsym,__ZN9__gnu_cxx27__verbose_terminate_handlerEv=_abort`
+// (cmake/mingw-common.cmake; one underscore fewer on each side for 64-bit, whose symbols carry
+// no prefix). That makes __gnu_cxx::__verbose_terminate_handler, std::terminate's default
+// handler, another name for abort(). The runtime's handler prints the type of the exception that
+// was not caught to the standard error stream, which a GUI program does not have, and for that
+// links the whole C++ name demangler: about 75 KB of the 32-bit exe with its unwind tables. Both
+// end in abort(), so no user sees a difference: a program that reaches std::terminate still ends
+// at once, with the exit code abort() gives.
 #include <cstdarg>
 #include <cstddef>
 #include <new>
@@ -25,12 +35,16 @@
 
 namespace {
 
-// The runtime's out-of-range messages with their values put in. They use %s (where) and %zu
-// (the index and the size) only; anything else is copied as it stands.
+// The runtime's out-of-range messages with their values put in. As the runtime's own formatting
+// does, they take %s (where), %zu (the index and the size) and %% (a percent sign); anything
+// else is copied as it stands.
 pcsc::string FormatOutOfRange(const char* format, std::va_list values) {
   pcsc::string message;
   for (const char* c = format; *c != '\0'; ++c) {
-    if (c[0] == '%' && c[1] == 's') {
+    if (c[0] == '%' && c[1] == '%') {
+      message += '%';
+      ++c;
+    } else if (c[0] == '%' && c[1] == 's') {
       message += va_arg(values, const char*);
       ++c;
     } else if (c[0] == '%' && c[1] == 'z' && c[2] == 'u') {

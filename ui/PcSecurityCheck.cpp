@@ -10,8 +10,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
                    int /*showCommand*/) {
   TApplication Application(instance);
   // The loop reports what escapes an event handler itself; an error before it (the window
-  // class taken, a window that cannot be made, a design that lacks a control) gets the same
-  // error box, and the program ends with a failure.
+  // class taken, a window that cannot be made, a design that lacks a control) or from it (its
+  // messages lost) gets the same error box, and the program ends with a failure.
   try {
     Application.Initialize();
     TForm1* Form1 = nullptr;

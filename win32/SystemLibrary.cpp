@@ -32,12 +32,17 @@ HMODULE SystemLibraryByFullPath(const wchar_t* fileName) {
     path[length++] = *c;
   }
   path[length] = L'\0';
-  return LoadLibraryExW(path.data(), nullptr, 0);
+  // The altered search order: what the DLL imports is looked for in its own folder first, not
+  // in the program's.
+  return LoadLibraryExW(path.data(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 HMODULE SystemLibrary(const wchar_t* fileName) {
-  // Loaded before: the same module, without adding to its load count at every call.
-  if (const HMODULE loaded = GetModuleHandleW(fileName)) {
+  // Loaded before, by us or by whatever else runs in the process: the same module, pinned so
+  // that a FreeLibrary elsewhere cannot unload it under the function pointers we keep. Pinning
+  // twice is pinning once, so nothing piles up at every call.
+  HMODULE loaded = nullptr;
+  if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, fileName, &loaded) != FALSE) {
     return loaded;
   }
   if (CanSearchSystem32Only()) {

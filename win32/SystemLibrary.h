@@ -6,15 +6,17 @@
 #include <shellapi.h>
 
 // The DLL of that file name from the system folder (never from the program's folder or the
-// current one, where a planted copy could wait). Null when it cannot be loaded. Once loaded it
-// stays for the rest of the process: callers may still be at work in it after their call
-// returned, and asking again hands back the same module.
+// current one, where a planted copy could wait). Null when it cannot be loaded. Once handed
+// out it stays for the rest of the process, even when another part of the process loaded it
+// first and frees it again: callers keep its function pointers, and asking again hands back
+// the same module.
 HMODULE SystemLibrary(const wchar_t* fileName);
 
 // How SystemLibrary loads where LoadLibraryEx cannot be told to search the system folder alone
-// (Windows 7 without the update KB2533623): by the file's full path in the system folder. The
-// DLLs that one imports are then found as the system finds any; for Windows' own DLLs that is
-// the system folder again, where they are known DLLs.
+// (Windows 7 without the update KB2533623): by the file's full path in the system folder, with
+// the search for the DLLs it imports starting in that folder too. Without that the search
+// would start in the program's folder (Downloads, say), and not every DLL a system DLL imports
+// is a known DLL that the system always takes from its own folder.
 HMODULE SystemLibraryByFullPath(const wchar_t* fileName);
 
 // shell32's ShellExecuteA, looked up at its first use so that shell32 and what it brings along

@@ -12,8 +12,9 @@ ALLOWED = {
     "kernel32.dll": {
         # The status check.
         "CloseHandle", "CompareStringA", "GetCurrentProcess", "GetModuleHandleA", "GetProcAddress",
-        # shell32 loaded from the system folder at the first click on a link.
-        "GetSystemDirectoryW", "LoadLibraryExW",
+        # shell32 loaded from the system folder at the first click on a link, or pinned where
+        # it was loaded already.
+        "GetModuleHandleExW", "GetSystemDirectoryW", "LoadLibraryExW",
         # The window layer.
         "GetModuleFileNameW", "GetModuleHandleW", "GetStartupInfoW", "MultiByteToWideChar",
         # The text Ctrl+C puts on the clipboard.
@@ -55,8 +56,9 @@ ALLOWED = {
         "OpenClipboard", "SetClipboardData",
         # Screen readers: a new status text announced, the parts' places on the screen.
         "ClientToScreen", "NotifyWinEvent",
-        # High contrast: whether it is on, and the scheme's colours.
-        "GetSysColor", "SystemParametersInfoW",
+        # High contrast: whether it is on, and the scheme's colours; everything painted anew
+        # when they change.
+        "GetSysColor", "RedrawWindow", "SystemParametersInfoW",
         # 32-bit product only.
         "GetWindowLongW", "SetWindowLongW",
         # 64-bit twin only.

@@ -16,7 +16,7 @@ class WindowAccessibility {
  public:
   explicit WindowAccessibility(TWinControl& window);
   // Cuts the object off: clients that still hold it, in this process or another, get
-  // RPC_E_DISCONNECTED from every call instead of reaching a window that has gone.
+  // an error from every call (RPC_E_DISCONNECTED in-process), never a window that has gone.
   ~WindowAccessibility();
   WindowAccessibility(const WindowAccessibility&) = delete;
   WindowAccessibility& operator=(const WindowAccessibility&) = delete;

@@ -40,6 +40,9 @@ bool IsMinimisedStart(int showCommand) {
          showCommand == SW_MINIMIZE || showCommand == SW_FORCEMINIMIZE;
 }
 
+// The application's failures, raised in one place so that they share the code that raises them.
+[[noreturn]] void Fail(const char* what) { throw pcsc::Error(what); }
+
 pcsc::wstring MessageOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
@@ -83,7 +86,7 @@ void TApplication::Initialize() {
       WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, left, top, 0, 0,
       nullptr, nullptr, instance_, this);
   if (window == nullptr) {
-    throw pcsc::Error("TApplication: cannot create the application window");
+    Fail("TApplication: cannot create the application window");
   }
 }
 
@@ -103,9 +106,13 @@ void TApplication::Run() {
 
   MSG message{};
   for (;;) {
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got == 0 || got == -1) {
+    const BOOL got = GetNextMessage(&message, nullptr, 0, 0);
+    if (got == 0) {
       break;
+    }
+    if (got == -1) {
+      // The program has lost its messages, and the user did not close it: not a quiet end.
+      Fail("TApplication: cannot get the next message");
     }
     if (mainForm_ != nullptr && mainForm_->PreTranslateMessage(message)) {
       continue;
@@ -122,7 +129,11 @@ void TApplication::ShowMainForm(int showCommand) {
 
 void TApplication::ShowException(const std::exception_ptr& error) const {
   const pcsc::wstring text = ErrorBoxText(MessageOf(error));
-  MessageBoxW(Handle(), text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+  // Owned by the application's window while that carries the taskbar entry. Before the loop it
+  // is hidden, and a box it owned would have no entry and could be lost behind other windows:
+  // then the box has no owner and so an entry of its own.
+  const HWND owner = IsWindowVisible(Handle()) != FALSE ? Handle() : nullptr;
+  MessageBoxW(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
 }
 
 void TApplication::FormDestroyed(const TForm* form) const {

@@ -34,10 +34,15 @@ class TApplication : public TFormOwner {
   }
 
   // Shows the main form as the program was asked to start, and runs the loop until it closes.
+  // Throws when the system fails to give the loop its next message.
   void Run();
 
-  // The modal error box: the error's text, the application's title, the stop icon, OK.
+  // The modal error box: the error's text, the application's title, the stop icon, OK. Owned
+  // by the application's window while that is shown, by none before.
   void ShowException(const std::exception_ptr& error) const override;
+
+  // How the loop fetches its next message: GetMessageW, or a stand-in in a test.
+  BOOL(WINAPI* GetNextMessage)(LPMSG, HWND, UINT, UINT) = &::GetMessageW;
 
   HINSTANCE Instance() const override { return instance_; }
   HWND Handle() const override { return window_.get(); }

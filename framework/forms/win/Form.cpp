@@ -27,13 +27,19 @@ int HeightOfZero(HFONT font) {
   return size.cy;
 }
 
-bool NoShiftCtrlAlt() {
-  return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
+bool Held(int key) { return GetKeyState(key) < 0; }
+
+bool NoShiftCtrlAlt() { return !Held(VK_SHIFT) && !Held(VK_CONTROL) && !Held(VK_MENU); }
+
+// Ctrl and no other modifier: with a Windows key the chord is the system's (Win+Ctrl+C switches
+// the colour filters on Windows 10).
+bool CtrlOnly() {
+  return Held(VK_CONTROL) && !Held(VK_SHIFT) && !Held(VK_MENU) && !Held(VK_LWIN) &&
+         !Held(VK_RWIN);
 }
 
-bool CtrlOnly() {
-  return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
-}
+// Bit 30 of a WM_KEYDOWN's lParam: the key was down already, so this is a held key's repeat.
+bool IsRepeat(LPARAM keyData) { return (keyData & (LPARAM{1} << 30)) != 0; }
 
 struct FrameStyle {
   DWORD style;
@@ -214,8 +220,11 @@ bool TForm::PreTranslateMessage(const MSG& message) {
     return false;
   }
   if (message.wParam == 'C' && CtrlOnly()) {
-    // As in the system's message boxes: the window's words for the help desk, nothing pressed.
-    CopyToClipboard();
+    // As in the system's message boxes: the window's words for the help desk, nothing pressed,
+    // once per press however long the keys are held.
+    if (!IsRepeat(message.lParam)) {
+      CopyToClipboard();
+    }
     return true;
   }
   if (!NoShiftCtrlAlt()) {
@@ -260,6 +269,23 @@ void TForm::OnActivate(bool active) {
   }
 }
 
+void TForm::OnSysColorChange() const {
+  // The system tells top-level windows alone; Microsoft asks them to pass it on to the common
+  // controls they hold, which keep colours of their own.
+  for (const OwnedControl& component : components_) {
+    if (const TWinControl* window = component.control->AsWinControl()) {
+      SendMessageW(window->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    }
+  }
+  Repaint();
+}
+
+void TForm::Repaint() const {
+  // Every control paints with the colours and the high-contrast answer of the moment: painting
+  // them all anew is all that a change of scheme, contrast or theme needs of them.
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 void TForm::OnCommand(HWND control, int notification) {
   for (const OwnedControl& component : components_) {
     TWinControl* window = component.control->AsWinControl();
@@ -284,7 +310,19 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       application_.FormDestroyed(this);
       return 0;
+    case WM_SYSCOLORCHANGE:
+      OnSysColorChange();
+      break;
+    case WM_SETTINGCHANGE:
+      if (wParam == SPI_SETHIGHCONTRAST) {
+        Repaint();
+      }
+      break;
+    case WM_THEMECHANGED:
+      Repaint();
+      break;
     default:
-      return TWinControl::HandleMessage(message, wParam, lParam);
+      break;
   }
+  return TWinControl::HandleMessage(message, wParam, lParam);
 }

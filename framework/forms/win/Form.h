@@ -1,6 +1,6 @@
 // A top-level form made from its stored design: the frame of its border style, the scaling
-// rule, the show event, the keys a dialog answers (Ctrl+C copying its text among them), and
-// ownership of its controls.
+// rule, the show event, the keys a dialog answers (Ctrl+C copying its text among them), changes
+// of colours and theme passed on to its controls, and ownership of its controls.
 #pragma once
 
 #include <windows.h>
@@ -82,6 +82,9 @@ class TForm : public TWinControl {
   // The caption and what the controls add, as text on the clipboard (Ctrl+C).
   void CopyToClipboard() const;
   void OnActivate(bool active);
+  // The system's colours, its high-contrast mode or the theme changed while the form is open.
+  void OnSysColorChange() const;
+  void Repaint() const;
   void OnCommand(HWND control, int notification);
   TBitBtn* CancelButton() const;
   TBitBtn* FocusedButton() const;

@@ -51,6 +51,11 @@ int main() {
        "vector::reserve"},
       {"an error of the program's own", [] { throw pcsc::Error(pcsc::string("own ") + "error"); },
        "own error"},
+      // Straight to the helper, with every directive the runtime's formatting knows.
+      {"out_of_range_fmt with %s, %zu and %%",
+       [] { std::__throw_out_of_range_fmt("%s: %zu%% of %zu, 100%%", "f", std::size_t{7},
+                                         std::size_t{0}); },
+       "f: 7% of 0, 100%"},
   };
   Tally tally;
   for (const Case& c : cases) {

@@ -72,6 +72,42 @@ TEST(SystemLibrary, NeverTakesACopyFromTheProgramsFolder) {
   }
 }
 
+TEST(SystemLibrary, ByFullPathTakesWhatTheDllImportsFromTheSystemFolderToo) {
+  // msacm32 imports winmm, which is no known DLL; a copy named winmm.dll waits beside the
+  // program, where the usual search for a dependency looks first.
+  for (const wchar_t* fileName : {L"msacm32.dll", L"winmm.dll"}) {
+    ASSERT_EQ(GetModuleHandleW(fileName), nullptr)
+        << "something loaded it before the test; the load would prove nothing";
+  }
+  const std::wstring program = ModulePath(nullptr);
+  const std::wstring planted = program.substr(0, program.rfind(L'\\') + 1) + L"winmm.dll";
+  ASSERT_NE(GetFileAttributesW(planted.c_str()), INVALID_FILE_ATTRIBUTES)
+      << "the planted winmm.dll is not beside the test program";
+
+  ASSERT_NE(SystemLibraryByFullPath(L"msacm32.dll"), nullptr)
+      << "a planted winmm without winmm's functions would make the load fail";
+  const HMODULE winmm = GetModuleHandleW(L"winmm.dll");
+  ASSERT_NE(winmm, nullptr) << "msacm32 came without winmm";
+  EXPECT_TRUE(IsSystemFolderFile(ModulePath(winmm), L"winmm.dll"))
+      << "its winmm came from " << ModulePath(winmm).c_str();
+}
+
+TEST(SystemLibrary, ADllLoadedElsewhereFirstStaysWhenThatPartFreesIt) {
+  // Another part of the process has it loaded; ours comes after and keeps its function pointers.
+  constexpr wchar_t kName[] = L"wtsapi32.dll";
+  ASSERT_EQ(GetModuleHandleW(kName), nullptr) << "something loaded it before the test";
+  // The premise: a load and its FreeLibrary leave nothing behind.
+  FreeLibrary(LoadLibraryW(kName));
+  ASSERT_EQ(GetModuleHandleW(kName), nullptr) << "a FreeLibrary does not unload it here";
+
+  const HMODULE theirs = LoadLibraryW(kName);
+  ASSERT_NE(theirs, nullptr);
+  const HMODULE ours = SystemLibrary(kName);
+  EXPECT_EQ(ours, theirs) << "the module already loaded";
+  FreeLibrary(theirs);
+  EXPECT_EQ(GetModuleHandleW(kName), ours) << "it went with the other part's FreeLibrary";
+}
+
 TEST(SystemLibrary, ByFullPathLoadsTheSystemFoldersFile) {
   const HMODULE module = SystemLibraryByFullPath(L"msimg32.dll");
   ASSERT_NE(module, nullptr);

@@ -335,7 +335,8 @@ TEST_F(Accessibility, AssigningTheTextAnnouncesTheStatusTextsNewName) {
 // AccessibleObjectFromWindow in this process hands back the object itself, not a proxy (COM
 // unmarshals within one apartment to the original), so this checks what the object does once
 // its window is gone; a client in another process reaches it through COM's stub, which the
-// window's going disconnects with the same error.
+// window's going disconnects, and gets COM's own error then (CO_E_OBJNOTCONNECTED, or an RPC
+// error), not necessarily this one.
 TEST_F(Accessibility, AReferenceKeptPastTheWindowAnswersWithAnError) {
   ComPtr<IAccessible> object = ClientObject();
   ASSERT_TRUE(object);
@@ -459,6 +460,101 @@ TEST_F(Accessibility, HighContrastDrawsTheTextAndLinkInTheSchemesColours) {
   highContrast = false;
 }
 
+// A change of the scheme while the window is shown, as the user makes it: the system tells the
+// top-level windows and repaints; the label on the screen then shows the new colours.
+TEST_F(Accessibility, AColourChangeWhileShownRepaintsTheLabelInTheNewColours) {
+  Label().IsHighContrast = &HighContrastOn;
+  Label().SetHtml(MissingText(true));
+  PumpMessages();
+  const RECT label = LabelInGroupBox(Label());
+  ASSERT_FALSE(Label().Layout().linkBoxes.empty());
+  const RECT link = LinkInGroupBox(Label(), Label().Layout().linkBoxes[0].box);
+  const PrintedWindow shown(GroupBox());
+  shown.CopyShown();
+  ASSERT_EQ(shown.Count(label, kYellow), 0) << "yellow before the change";
+  ASSERT_GT(shown.Count(label, GetSysColor(COLOR_BTNFACE)), 0) << "the old face is not shown";
+  {
+    const SchemeColours scheme({COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_HOTLIGHT},
+                               {kBlack, kWhite, kYellow});
+    ASSERT_TRUE(scheme.Changed());
+    PumpMessages();
+    shown.CopyShown();
+    EXPECT_GT(shown.Count(label, kBlack), 0) << "the new face";
+    EXPECT_GT(shown.Count(label, kWhite), 0) << "the new text colour";
+    EXPECT_GT(shown.Count(link, kYellow), 0) << "the new link colour";
+  }
+  Label().IsHighContrast = &SystemHighContrastOn;
+}
+
+// Messages of one kind that the thread's windows were sent, while it lasts.
+class SentMessages {
+ public:
+  explicit SentMessages(UINT message) {
+    watched_ = message;
+    receivers_.clear();
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &Record, nullptr, GetCurrentThreadId());
+  }
+  ~SentMessages() { UnhookWindowsHookEx(hook_); }
+  SentMessages(const SentMessages&) = delete;
+  SentMessages& operator=(const SentMessages&) = delete;
+  bool Installed() const { return hook_ != nullptr; }
+  bool Reached(HWND window) const {
+    return std::find(receivers_.begin(), receivers_.end(), window) != receivers_.end();
+  }
+
+ private:
+  static LRESULT CALLBACK Record(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == watched_) {
+      receivers_.push_back(sent->hwnd);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline UINT watched_ = 0;
+  static inline std::vector<HWND> receivers_;
+  HHOOK hook_ = nullptr;
+};
+
+// What the form does with each change the system tells top-level windows of. Wine's
+// SetSysColors repaints every window itself, so only the messages show what the form adds:
+// the system sends WM_SYSCOLORCHANGE to top-level windows alone, and Microsoft asks them to
+// forward it to their common controls; and high contrast (which Wine cannot switch on) and a
+// new theme change what the label draws without any repaint of the system's.
+TEST_F(Accessibility, ASchemeOrThemeChangeRepaintsTheControlsAndReachesTheirWindows) {
+  struct ChangeCase {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    bool repaints;   // the label, in the group box, is to be painted anew
+    bool forwarded;  // the form's child windows are sent the same message
+  };
+  const ChangeCase cases[] = {
+      {"the system's colours", WM_SYSCOLORCHANGE, 0, true, true},
+      {"high contrast switched", WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, true, false},
+      {"the theme", WM_THEMECHANGED, 0, true, false},
+      {"another setting: the work area", WM_SETTINGCHANGE, SPI_SETWORKAREA, false, false},
+  };
+  const RECT label = LabelInGroupBox(Label());
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PumpMessages();
+    RECT due{};
+    ASSERT_EQ(GetUpdateRect(GroupBox(), &due, FALSE), FALSE) << "painted before the change";
+    const SentMessages sent(c.message);
+    ASSERT_TRUE(sent.Installed());
+    SendMessageW(form_->Handle(), c.message, c.wParam, 0);
+
+    const bool labelDue = GetUpdateRect(GroupBox(), &due, FALSE) != FALSE;
+    RECT covered{};
+    EXPECT_EQ(labelDue && UnionRect(&covered, &due, &label) != FALSE && EqualRect(&covered, &due),
+              c.repaints)
+        << "due (" << due.left << "," << due.top << ")-(" << due.right << "," << due.bottom << ")";
+    for (const HWND child : {GroupBox(), form_->BitBtn2->Handle()}) {
+      EXPECT_EQ(sent.Reached(child), c.forwarded) << "child window " << child;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- Ctrl+C
 
 // The keyboard as the thread sees it, with these keys held, for as long as the scope lasts.
@@ -520,6 +616,41 @@ TEST_F(Accessibility, CtrlCCopiesCaptionStatusAndAddressAndLeavesTheWindowOpen) 
     EXPECT_EQ(ClipboardText(), c.clipboard);
     EXPECT_EQ(exitClicks, 0) << "the exit button was pressed";
     EXPECT_NE(form_->Handle(), nullptr) << "the window is still open";
+  }
+}
+
+TEST_F(Accessibility, CtrlCCopiesOncePerPressAndNotWithAWindowsKey) {
+  // The key's data in lParam: a repeat count of 1, and bit 30 when the key was down already.
+  constexpr LPARAM kPress = 0x002E0001;
+  constexpr LPARAM kRepeat = kPress | (LPARAM{1} << 30);
+  struct PressCase {
+    const char* name;
+    std::initializer_list<int> held;
+    LPARAM keyData;
+    bool taken;
+    bool copies;  // the clipboard's sequence number moves on
+  };
+  const PressCase cases[] = {
+      {"Ctrl+C pressed", {VK_CONTROL}, kPress, true, true},
+      {"Ctrl+C held, a repeat", {VK_CONTROL}, kRepeat, true, false},
+      {"Ctrl+C held, another repeat", {VK_CONTROL}, kRepeat, true, false},
+      {"Ctrl+C pressed again", {VK_CONTROL}, kPress, true, true},
+      {"Win+Ctrl+C with the left Windows key", {VK_CONTROL, VK_LWIN}, kPress, false, false},
+      {"Win+Ctrl+C with the right Windows key", {VK_CONTROL, VK_RWIN}, kPress, false, false},
+  };
+  Label().SetHtml(MissingText(true));
+  for (const PressCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DWORD before = GetClipboardSequenceNumber();
+    bool taken = false;
+    {
+      const HeldKeys held(c.held);
+      const MSG press{form_->BitBtn2->Handle(), WM_KEYDOWN, 'C', c.keyData, 0, {0, 0}};
+      taken = form_->PreTranslateMessage(press);
+    }
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(GetClipboardSequenceNumber() != before, c.copies)
+        << "sequence number " << before << " then " << GetClipboardSequenceNumber();
   }
 }
 

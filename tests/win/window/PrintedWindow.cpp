@@ -14,6 +14,13 @@ void PrintedWindow::Print() const {
   SendMessageW(window_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_.get()), PRF_CLIENT);
 }
 
+void PrintedWindow::CopyShown() const {
+  RECT client{};
+  GetClientRect(window_, &client);
+  const WindowDc shown(window_);
+  BitBlt(dc_.get(), 0, 0, client.right, client.bottom, shown.get(), 0, 0, SRCCOPY);
+}
+
 int PrintedWindow::Count(const RECT& area, COLORREF colour, const std::vector<RECT>& except) const {
   int count = 0;
   for (int y = area.top; y < area.bottom; ++y) {

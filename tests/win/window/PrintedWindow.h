@@ -1,4 +1,5 @@
-// A window's client area printed (WM_PRINTCLIENT) into a memory DC, for tests that read its pixels.
+// A window's client area printed (WM_PRINTCLIENT) or copied as shown into a memory DC, for tests
+// that read its pixels.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +18,8 @@ class PrintedWindow {
 
   // Prints the window as it would paint now.
   void Print() const;
+  // Copies what the window shows now, from its own DC: what its last paint left there.
+  void CopyShown() const;
   // Pixels of exactly this colour in the rectangle (client coordinates), leaving out the
   // rectangles in `except`.
   int Count(const RECT& area, COLORREF colour, const std::vector<RECT>& except = {}) const;
