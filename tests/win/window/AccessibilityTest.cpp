@@ -463,7 +463,7 @@ TEST_F(Accessibility, HighContrastDrawsTheTextAndLinkInTheSchemesColours) {
 // A change of the scheme while the window is shown, as the user makes it: the system tells the
 // top-level windows and repaints; the label on the screen then shows the new colours.
 TEST_F(Accessibility, AColourChangeWhileShownRepaintsTheLabelInTheNewColours) {
-  Label().IsHighContrast = &HighContrastOn;
+  highContrast = true;
   Label().SetHtml(MissingText(true));
   PumpMessages();
   const RECT label = LabelInGroupBox(Label());
@@ -483,7 +483,7 @@ TEST_F(Accessibility, AColourChangeWhileShownRepaintsTheLabelInTheNewColours) {
     EXPECT_GT(shown.Count(label, kWhite), 0) << "the new text colour";
     EXPECT_GT(shown.Count(link, kYellow), 0) << "the new link colour";
   }
-  Label().IsHighContrast = &SystemHighContrastOn;
+  highContrast = false;
 }
 
 // Messages of one kind that the thread's windows were sent, while it lasts.
