@@ -7,14 +7,14 @@
 
 #include <memory>
 
-class TWinControl;
+class TGraphicChildren;
 
 // Answers WM_GETOBJECT for the client area of one window, for as long as the window lives.
 // Active Accessibility, COM and their DLLs are loaded at the first request, never at start-up:
 // only programs that read the screen ask, and most users run none.
 class WindowAccessibility {
  public:
-  explicit WindowAccessibility(TWinControl& window);
+  explicit WindowAccessibility(TGraphicChildren& children);
   // Cuts the object off: clients that still hold it, in this process or another, get
   // RPC_E_DISCONNECTED from every call instead of reaching a window that has gone.
   ~WindowAccessibility();
@@ -27,7 +27,7 @@ class WindowAccessibility {
 
  private:
   struct Connection;
-  TWinControl& window_;
+  TGraphicChildren& children_;
   bool tried_ = false;
   std::unique_ptr<Connection> connection_;
 };
