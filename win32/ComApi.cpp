@@ -1,8 +1,16 @@
-// Looking up the functions of oleacc, ole32 and oleaut32 at the first need.
+// Looking up the functions of ole32, oleacc and oleaut32 at the first need.
 #include "ComApi.h"
 
 #include "ProcAddress.h"
 #include "SystemLibrary.h"
+
+ApartmentApi LoadApartmentApi() {
+  ApartmentApi api;
+  const HMODULE ole32 = SystemLibrary(L"ole32.dll");
+  FindFunction(api.coInitializeEx, ole32, "CoInitializeEx");
+  FindFunction(api.coUninitialize, ole32, "CoUninitialize");
+  return api;
+}
 
 AccessibilityApi LoadAccessibilityApi() {
   AccessibilityApi api;
@@ -11,8 +19,6 @@ AccessibilityApi LoadAccessibilityApi() {
   const HMODULE oleaut32 = SystemLibrary(L"oleaut32.dll");
   FindFunction(api.createStdAccessibleObject, oleacc, "CreateStdAccessibleObject");
   FindFunction(api.lresultFromObject, oleacc, "LresultFromObject");
-  FindFunction(api.coInitializeEx, ole32, "CoInitializeEx");
-  FindFunction(api.coUninitialize, ole32, "CoUninitialize");
   FindFunction(api.coDisconnectObject, ole32, "CoDisconnectObject");
   FindFunction(api.sysAllocString, oleaut32, "SysAllocString");
   return api;

@@ -22,6 +22,7 @@
 
 #include "Controls.h"
 #include "GraphicChildren.h"
+#include "win32/ComApartment.h"
 #include "win32/ComApi.h"
 #include "win32/ComPtr.h"
 
@@ -444,7 +445,6 @@ class ClientAccessible final : public IAccessible {
 
 struct WindowAccessibility::Connection {
   AccessibilityApi api;
-  bool ownsApartment = false;
   ComPtr<ClientAccessible> object;
 
   Connection() = default;
@@ -458,9 +458,6 @@ struct WindowAccessibility::Connection {
       api.coDisconnectObject(object.get(), 0);
       object.reset();
     }
-    if (ownsApartment) {
-      api.coUninitialize();
-    }
   }
 };
 
@@ -469,19 +466,19 @@ WindowAccessibility::WindowAccessibility(TGraphicChildren& children) : children_
 WindowAccessibility::~WindowAccessibility() = default;
 
 LRESULT WindowAccessibility::Answer(WPARAM wParam) {
+  // The object is handed over through COM and lives in this thread's single-threaded apartment,
+  // where all its calls arrive on this thread. A thread that a foreign component put into the
+  // multi-threaded apartment would have it called from any thread: the system's object alone
+  // then, which is made for that.
+  if (JoinApartment() != Apartment::kSingleThreaded) {
+    return 0;
+  }
   if (!tried_) {
     // Once: what cannot be had now will not come later in this process.
     tried_ = true;
     auto connection = std::make_unique<Connection>();
     connection->api = LoadAccessibilityApi();
     if (!connection->api.Complete()) {
-      return 0;
-    }
-    // The object is handed over through COM, which the thread needs. A thread that has COM in
-    // another mode already can hand it over all the same.
-    const HRESULT init = connection->api.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    connection->ownsApartment = SUCCEEDED(init);
-    if (FAILED(init) && init != RPC_E_CHANGED_MODE) {
       return 0;
     }
     ComPtr<IAccessible> standard;

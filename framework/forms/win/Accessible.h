@@ -22,7 +22,7 @@ class WindowAccessibility {
   WindowAccessibility& operator=(const WindowAccessibility&) = delete;
 
   // The answer to WM_GETOBJECT with OBJID_CLIENT, or 0 when the system's own answer must do
-  // (the DLLs or COM could not be had).
+  // (the DLLs or COM could not be had, or the thread is in the multi-threaded apartment).
   LRESULT Answer(WPARAM wParam);
 
  private:

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "LabelFont.h"
-#include "win32/SystemLibrary.h"
+#include "win32/ShellOpen.h"
 #include "win32/Widen.h"
 
 namespace {
@@ -165,8 +165,6 @@ void TQzHtmlLabel2::OpenLink(int link) {
   }
   if (!handled) {
     // Whether the shell managed is not looked at: there is nothing the label could do about it.
-    if (const auto shellExecute = ShellExecuteAtFirstUse()) {
-      shellExecute(nullptr, "open", href.c_str(), "", "", SW_SHOWNORMAL);
-    }
+    OpenInShell(href.c_str());
   }
 }

@@ -370,6 +370,100 @@ TEST_F(Accessibility, AReferenceKeptPastTheWindowAnswersWithAnError) {
   object.reset();  // the last reference: the object goes without the window
 }
 
+// ---------------------------------------------------------------- COM on the GUI thread
+
+// The calling thread's apartment: APTTYPE_STA or APTTYPE_MAINSTA for a single-threaded one,
+// -1 while the thread is not in COM.
+int ApartmentType() {
+  APTTYPE type{};
+  APTTYPEQUALIFIER qualifier{};
+  const HRESULT result = CoGetApartmentType(&type, &qualifier);
+  if (result == CO_E_NOTINITIALIZED) {
+    return -1;
+  }
+  EXPECT_EQ(result, S_OK);
+  return type;
+}
+
+bool InSingleThreadedApartment() {
+  const int type = ApartmentType();
+  return type == APTTYPE_STA || type == APTTYPE_MAINSTA;
+}
+
+// The program's own order, with no client in this thread that joins COM first: the apartment
+// comes with the screen reader's first request and stays while the window goes (its object is
+// disconnected then), to be left with the application after the loop; without a request, no
+// apartment of ours at all. Wine's IME puts a thread with a shown window into COM by itself,
+// until the thread's last window goes: what outlasts the windows is ours. So the windows go as
+// they do at the program's end (the form, then the application's own), before the application
+// object.
+TEST(AccessibilityApartment, ComesWithTheFirstRequestAndGoesWithTheApplicationNotTheWindow) {
+  struct RequestCase {
+    const char* name;
+    bool request;
+  };
+  for (const RequestCase c :
+       {RequestCase{"a screen reader's request", true}, RequestCase{"no request", false}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(ApartmentType(), -1) << "this thread is in COM already";
+    {
+      TApplication application(GetModuleHandleW(nullptr));
+      application.Initialize();
+      auto form = std::make_unique<TForm1>(application);
+      form->Show(SW_SHOWNORMAL);
+      PumpMessages();
+      ComPtr<IAccessible> object;
+      if (c.request) {
+        ASSERT_EQ(
+            AccessibleObjectFromWindow(form->GroupBox1->Handle(), static_cast<DWORD>(OBJID_CLIENT),
+                                       IID_IAccessible, object.ReceiveVoid()),
+            S_OK);
+        EXPECT_TRUE(InSingleThreadedApartment()) << "after the first request";
+        EXPECT_EQ(ChildCount(*object.get()), 2) << "our object: the status text and the link";
+      }
+
+      form->Close();
+      DestroyWindow(application.Handle());
+      PumpMessages();
+      ASSERT_EQ(form->Handle(), nullptr) << "the window has gone";
+      if (c.request) {
+        EXPECT_TRUE(InSingleThreadedApartment()) << "COM ended with the windows";
+        LONG count = 0;
+        EXPECT_EQ(object->get_accChildCount(&count), RPC_E_DISCONNECTED);
+        object.reset();
+      } else {
+        EXPECT_EQ(ApartmentType(), -1) << "COM joined with no screen reader";
+      }
+    }
+    EXPECT_EQ(ApartmentType(), -1) << "COM still there after the application";
+  }
+}
+
+// A foreign component put the thread into the multi-threaded apartment, where our object could
+// be called from any thread: a screen reader gets the system's object for the group box alone.
+TEST(AccessibilityApartment, AThreadInTheMultiThreadedApartmentHandsOutOnlyTheSystemsObject) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  {
+    TApplication application(GetModuleHandleW(nullptr));
+    application.Initialize();
+    TForm1 form(application);
+    form.Show(SW_SHOWNORMAL);
+    PumpMessages();
+    const HWND groupBox = form.GroupBox1->Handle();
+    EXPECT_EQ(SendMessageW(groupBox, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)), 0)
+        << "an object of ours";
+
+    ComPtr<IAccessible> object;
+    ASSERT_EQ(AccessibleObjectFromWindow(groupBox, static_cast<DWORD>(OBJID_CLIENT),
+                                         IID_IAccessible, object.ReceiveVoid()),
+              S_OK);
+    EXPECT_EQ(Name(*object.get(), CHILDID_SELF), L"점검 결과");
+    EXPECT_EQ(ChildCount(*object.get()), 0) << "the parts are ours, the system's has none";
+  }
+  EXPECT_EQ(ApartmentType(), APTTYPE_MTA) << "the application left an apartment it never joined";
+  CoUninitialize();
+}
+
 // ---------------------------------------------------------------- high contrast
 
 // The system's colours changed for one test and put back after it.
