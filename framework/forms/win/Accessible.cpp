@@ -430,9 +430,9 @@ class ClientAccessible final : public IAccessible {
     if (target.part->defaultAction == nullptr) {
       return DISP_E_MEMBERNOTFOUND;
     }
-    const auto index = static_cast<std::size_t>(target.id - 1);
-    // As the user's click: what the action's handler throws is reported as it would be then.
-    return RunHandler(Window(), [&] { children_->DoAction(index); }) ? S_OK : E_FAIL;
+    // Done from the window's message loop, as the user's click is, so the client waits neither
+    // for what the action does (a browser starting) nor for an error box from its handler.
+    return children_->PostAction(static_cast<std::size_t>(target.id - 1)) ? S_OK : E_FAIL;
   }
 
   LONG references_ = 1;

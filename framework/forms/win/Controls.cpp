@@ -58,6 +58,9 @@ LRESULT TWinControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return answer;
       }
       break;
+    case TGraphicChildren::kActionMessage:
+      OnPartAction(wParam);
+      return 0;
     case WM_SETCURSOR:
       if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) {
         return TRUE;

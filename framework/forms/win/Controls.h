@@ -138,6 +138,8 @@ class TWinControl : public TControl {
   LRESULT OnGetObject(WPARAM wParam, DWORD objectId);
   // True when a windowless child set the cursor.
   bool OnSetCursor(HWND window, UINT hitTest);
+  // A part's default action, posted by TGraphicChildren::PostAction.
+  void OnPartAction(std::size_t index) { graphicChildren_.DoAction(index); }
 
   HWND handle_ = nullptr;
   TGraphicChildren graphicChildren_;

@@ -126,6 +126,10 @@ void TGraphicChildren::DoAction(std::size_t index) {
   }
 }
 
+bool TGraphicChildren::PostAction(std::size_t index) const {
+  return PostMessageW(window_.Handle(), kActionMessage, index, 0) != FALSE;
+}
+
 long TGraphicChildren::ChildId(const TGraphicControl& child, std::size_t index) const {
   if (index == TGraphicControl::kWholeWindow) {
     return CHILDID_SELF;

@@ -60,6 +60,11 @@ class TGraphicChildren {
   std::vector<TAccessiblePart> Parts() const;
   // Does the default action of part `index` of Parts().
   void DoAction(std::size_t index);
+  // Has the window do it from its message loop, as it does a click: kActionMessage with the
+  // index, which the window hands to DoAction for the parts it has then. False when it could
+  // not be posted.
+  bool PostAction(std::size_t index) const;
+  static constexpr UINT kActionMessage = WM_APP;
   // The child id, in the window's client object, of part `index` of `child`'s parts, or
   // CHILDID_SELF for the kWholeWindow index (see TGraphicControl) or a child not held here.
   long ChildId(const TGraphicControl& child, std::size_t index) const;

@@ -274,8 +274,13 @@ TEST_F(Accessibility, JumpOpensTheAddressOnceAsALeftPressDoes) {
   ASSERT_TRUE(object);
 
   EXPECT_EQ(object->accDoDefaultAction(Child(1)), DISP_E_MEMBERNOTFOUND) << "the text does nothing";
+  PumpMessages();
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(object->accDoDefaultAction(Child(2)), S_OK);
+  // The screen reader waits neither for the browser nor for an error box of the handler: the
+  // link is opened from the message loop.
+  EXPECT_TRUE(opened.empty()) << "Jump opened the link before it returned";
+  PumpMessages();
   ASSERT_EQ(opened.size(), 1U) << "one open for one Jump";
   const std::wstring address = InstallerAddressInSmallLetters(true);
   EXPECT_EQ(std::wstring(opened[0].begin(), opened[0].end()), address);
