@@ -378,7 +378,7 @@ class ClientAccessible final : public IAccessible {
   HRESULT Place(const TAccessiblePart& part, LONG* left, LONG* top, LONG* width,
                 LONG* height) const {
     if (!part.Shown()) {
-      return S_FALSE;  // not shown: it has no place on the screen
+      return S_OK;  // not shown: no place on the screen, which the empty rectangle says
     }
     POINT corner{part.bounds.left, part.bounds.top};
     ClientToScreen(Window().Handle(), &corner);

@@ -101,9 +101,17 @@ bool TGraphicChildren::MouseMessage(UINT message, int x, int y) {
 }
 
 std::vector<TAccessiblePart> TGraphicChildren::Parts() const {
+  // A child window is not visible while its parent is hidden; a minimised window's children
+  // still are, but nothing of them is on the screen.
+  const HWND window = window_.Handle();
+  const bool onScreen =
+      IsWindowVisible(window) != FALSE && IsIconic(GetAncestor(window, GA_ROOT)) == FALSE;
   std::vector<TAccessiblePart> parts;
   for (const TGraphicControl* child : children_) {
     for (TAccessiblePart& part : child->AccessibleParts()) {
+      if (!onScreen) {
+        part.state |= STATE_SYSTEM_INVISIBLE;
+      }
       // An empty rectangle stays empty wherever it goes.
       part.bounds.left += child->Bounds().left;
       part.bounds.right += child->Bounds().left;

@@ -56,7 +56,8 @@ class TGraphicChildren {
   bool SetCursorAt(int x, int y) const;
 
   // The parts of the children, in child order, with bounds in the window's client coordinates:
-  // the children that screen readers find in the window's client object.
+  // the children that screen readers find in the window's client object. While the window is
+  // hidden or minimised, every part is STATE_SYSTEM_INVISIBLE.
   std::vector<TAccessiblePart> Parts() const;
   // Does the default action of part `index` of Parts().
   void DoAction(std::size_t index);

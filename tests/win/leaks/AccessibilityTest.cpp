@@ -264,6 +264,48 @@ TEST_F(Accessibility, ThePointerFindsTheLinkOverTheText) {
   }
 }
 
+TEST_F(Accessibility, PartsOfAHiddenOrMinimisedWindowAreInvisible) {
+  struct ShowCase {
+    const char* name;
+    int showCommand;
+    bool invisible;
+  };
+  const ShowCase cases[] = {
+      {"shown", SW_SHOWNORMAL, false},
+      {"hidden", SW_HIDE, true},
+      {"minimised", SW_MINIMIZE, true},
+      {"shown again", SW_RESTORE, false},
+  };
+  const ComPtr<IAccessible> object = ClientObject();
+  ASSERT_TRUE(object);
+  ASSERT_EQ(ChildCount(*object.get()), 2) << "the status text and the link";
+  for (const ShowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowWindow(form_->Handle(), c.showCommand);
+    PumpMessages();
+    for (const LONG id : {1, 2}) {
+      EXPECT_EQ((State(*object.get(), id) & STATE_SYSTEM_INVISIBLE) != 0, c.invisible)
+          << "child " << id;
+    }
+  }
+}
+
+TEST_F(Accessibility, ALinkWithNoRoomHasAnEmptyPlace) {
+  // The lines before it fill the label: the link is not shown, but can still be read.
+  Label().SetHtml("1<br>2<br>3<br>4<br>5<br>6<br><a href=\"http://example.com/x\">x</a>");
+  ASSERT_TRUE(Label().Layout().linkBoxes.empty()) << "the link found room after all";
+  const ComPtr<IAccessible> object = ClientObject();
+  ASSERT_TRUE(object);
+  ASSERT_EQ(ChildCount(*object.get()), 2);
+  EXPECT_NE(State(*object.get(), 2) & STATE_SYSTEM_INVISIBLE, 0);
+  LONG place[4] = {-1, -1, -1, -1};
+  EXPECT_EQ(object->accLocation(&place[0], &place[1], &place[2], &place[3], Child(2)), S_OK)
+      << "accLocation answers S_OK or an error";
+  for (const LONG value : place) {
+    EXPECT_EQ(value, 0) << "the place of a link not shown";
+  }
+}
+
 TEST_F(Accessibility, JumpOpensTheAddressOnceAsALeftPressDoes) {
   std::vector<std::string> opened;
   Label().OnLinkClicked = [&opened](TObject*, const pcsc::string& href, bool& handled) {
