@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "ComApi.h"
+
 namespace {
 
 // How the GUI thread leaves the apartment JoinApartment put it in: the CoUninitialize of the

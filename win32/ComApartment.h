@@ -2,7 +2,7 @@
 // first link opened), left once after the message loop, when the windows have gone.
 #pragma once
 
-#include "ComApi.h"
+struct ApartmentApi;
 
 // What the thread is in after JoinApartment.
 enum class Apartment {

@@ -2,6 +2,7 @@
 #include "ShellOpen.h"
 
 #include "ComApartment.h"
+#include "ComApi.h"
 #include "SystemLibrary.h"
 
 void OpenInShell(const char* address) {

@@ -6,7 +6,7 @@
 // shellapi.h needs the types of windows.h first.
 #include <shellapi.h>
 
-#include "ComApi.h"
+struct ApartmentApi;
 
 // ShellExecuteA with no owner window, the verb "open", the address as the file, empty
 // parameters, an empty directory and SW_SHOWNORMAL; what it answers is not looked at. The

@@ -371,7 +371,7 @@ class ClientAccessible final : public IAccessible {
     if (target.part == nullptr) {
       return (standard_.get()->*standard)(target.Standard(), out);
     }
-    *out = Number((*target.part).*partNumber);
+    *out = Number(target.part->*partNumber);
     return S_OK;
   }
 
