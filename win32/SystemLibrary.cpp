@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "ProcAddress.h"
+
 namespace {
 
 // LOAD_LIBRARY_SEARCH_SYSTEM32, which searches the system folder alone for the DLL and for
@@ -52,12 +54,7 @@ HMODULE SystemLibrary(const wchar_t* fileName) {
 }
 
 decltype(&::ShellExecuteA) ShellExecuteAtFirstUse() {
-  const HMODULE shell32 = SystemLibrary(L"shell32.dll");
-  if (shell32 == nullptr) {
-    return nullptr;
-  }
-  // Through void(*)(): the one function pointer type a cast from FARPROC may go through
-  // without a warning.
-  return reinterpret_cast<decltype(&::ShellExecuteA)>(
-      reinterpret_cast<void (*)()>(GetProcAddress(shell32, "ShellExecuteA")));
+  decltype(&::ShellExecuteA) shellExecute = nullptr;
+  FindFunction(shellExecute, SystemLibrary(L"shell32.dll"), "ShellExecuteA");
+  return shellExecute;
 }

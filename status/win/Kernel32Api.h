@@ -6,6 +6,8 @@
 // tlhelp32.h needs the types of windows.h first.
 #include <tlhelp32.h>
 
+#include "win32/ProcAddress.h"
+
 struct Kernel32Api {
   using CreateToolhelp32SnapshotFn = HANDLE(WINAPI*)(DWORD flags, DWORD processId);
   using Process32Fn = BOOL(WINAPI*)(HANDLE snapshot, PROCESSENTRY32* entry);
@@ -38,8 +40,6 @@ Fn FindProc(const Kernel32Api& api, HMODULE module, const char* name) {
   if (module == nullptr) {
     return nullptr;
   }
-  // Through void(*)(): the one function pointer type a cast from FARPROC may go through
-  // without a warning.
-  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(api.getProcAddress(module, name)));
+  return FunctionCast<Fn>(api.getProcAddress(module, name));
 }
 

@@ -54,8 +54,9 @@ ALLOWED = {
         # Ctrl+C: the caption and the clipboard.
         "CloseClipboard", "EmptyClipboard", "GetWindowTextLengthW", "GetWindowTextW",
         "OpenClipboard", "SetClipboardData",
-        # Screen readers: a new status text announced, the parts' places on the screen.
-        "ClientToScreen", "NotifyWinEvent",
+        # Screen readers: a new status text announced, the parts' places on the screen, whether
+        # the window is hidden or minimised, Jump posted to the window.
+        "ClientToScreen", "GetAncestor", "IsIconic", "NotifyWinEvent", "PostMessageW",
         # High contrast: whether it is on, and the scheme's colours; everything painted anew
         # when they change.
         "GetSysColor", "RedrawWindow", "SystemParametersInfoW",

@@ -7,9 +7,11 @@
 // are asked of the window anew at every call, so what a client reads is what the window shows
 // at that moment.
 //
-// Every call goes through one guarded step (Answer) that finds the parts and names the child,
-// so the many methods of the interface stay a few instructions each: the program's size is
-// watched, and a screen reader's calls are rare next to painting.
+// Each method of the interface is written with its own types in a few lines over shared helpers:
+// Find names the part that a child id stands for, or else the child as the system's object
+// numbers it; what is not about a part goes to the system's object (TextOf and NumberOf do both
+// for the texts and numbers a part has), and FromStandard moves the child ids in the system's
+// answers past the parts.
 #include "Accessible.h"
 
 #include <oleacc.h>
@@ -19,72 +21,48 @@
 #include <vector>
 
 #include "Controls.h"
+#include "GraphicChildren.h"
+#include "win32/ComApartment.h"
+#include "win32/ComApi.h"
 #include "win32/ComPtr.h"
-#include "win32/SystemLibrary.h"
 
 namespace {
 
-// The functions of oleacc, ole32 and oleaut32 the object needs, looked up at the first request.
-struct AccessibilityApi {
-  decltype(&::CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
-  decltype(&::LresultFromObject) lresultFromObject = nullptr;
-  decltype(&::CoInitializeEx) coInitializeEx = nullptr;
-  decltype(&::CoUninitialize) coUninitialize = nullptr;
-  decltype(&::CoDisconnectObject) coDisconnectObject = nullptr;
-  decltype(&::SysAllocString) sysAllocString = nullptr;
+using Parts = std::vector<TAccessiblePart>;
 
-  bool Complete() const {
-    return createStdAccessibleObject != nullptr && lresultFromObject != nullptr &&
-           coInitializeEx != nullptr && coUninitialize != nullptr &&
-           coDisconnectObject != nullptr && sysAllocString != nullptr;
+// A child id, a role or a state as a VARIANT.
+VARIANT Number(LONG value) {
+  VARIANT number{};
+  number.vt = VT_I4;
+  number.lVal = value;
+  return number;
+}
+
+VARIANT Self() { return Number(CHILDID_SELF); }
+
+// An out-parameter set to nothing before the call is answered, as COM asks; E_POINTER when the
+// caller gave none.
+template <typename Out>
+HRESULT Clear(Out* out) {
+  if (out == nullptr) {
+    return E_POINTER;
   }
-};
-
-template <typename Fn>
-void Find(Fn& function, HMODULE module, const char* name) {
-  // Through void(*)(): the one function pointer type a cast from FARPROC may go through
-  // without a warning.
-  function = module == nullptr ? nullptr
-                               : reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(
-                                     GetProcAddress(module, name)));
+  *out = Out{};
+  return S_OK;
 }
 
-AccessibilityApi LoadAccessibilityApi() {
-  AccessibilityApi api;
-  const HMODULE oleacc = SystemLibrary(L"oleacc.dll");
-  const HMODULE ole32 = SystemLibrary(L"ole32.dll");
-  const HMODULE oleaut32 = SystemLibrary(L"oleaut32.dll");
-  Find(api.createStdAccessibleObject, oleacc, "CreateStdAccessibleObject");
-  Find(api.lresultFromObject, oleacc, "LresultFromObject");
-  Find(api.coInitializeEx, ole32, "CoInitializeEx");
-  Find(api.coUninitialize, ole32, "CoUninitialize");
-  Find(api.coDisconnectObject, ole32, "CoDisconnectObject");
-  Find(api.sysAllocString, oleaut32, "SysAllocString");
-  return api;
-}
+// What one call is about: a part of the window's, or what the system's object answers for.
+struct Target {
+  Target() = default;
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
 
-VARIANT ChildVariant(LONG id) {
-  VARIANT child{};
-  child.vt = VT_I4;
-  child.lVal = id;
-  return child;
-}
+  VARIANT Standard() const { return Number(id); }
 
-// What a client asks; one per method of IAccessible that reaches the window.
-enum class Query {
-  Parent, ChildCount, Child, Name, Value, Description, Role, State, Help, HelpTopic,
-  Shortcut, Focus, Selection, DefaultAction, Select, Location, Navigate, HitTest, DoDefault
-};
-
-// One call of a client: what it asks, about which child, and where the answer goes. The
-// out-parameters are set to nothing before the call is answered.
-struct Call {
-  Query query;
-  VARIANT child;  // the child it is about, or the start of a navigation
-  LONG a;         // the direction, the selection flags, or x of a hit test
-  LONG b;         // y of a hit test
-  void* out;      // the one out-parameter: a BSTR*, VARIANT*, IDispatch** or LONG*
-  LONG* place[4];  // accLocation's left, top, width and height
+  Parts parts;                            // the window's parts as they are now
+  const TAccessiblePart* part = nullptr;  // the part the child id names, or null
+  // The part's child id (1 to n), or without a part the child as the system's object numbers it.
+  LONG id = CHILDID_SELF;
 };
 
 // The client object of one window. Reference counted as COM asks, so it lives until the last
@@ -93,22 +71,26 @@ struct Call {
 //
 // WindowFromAccessibleObject needs no IOleWindow here: it climbs to the client object's parent,
 // the system's object for the same window's frame, which names the window.
+//
+// The interface's methods are noexcept: nothing may leave them through COM's frames, and the one
+// step that can throw, gathering the parts, is caught in Find.
 class ClientAccessible final : public IAccessible {
  public:
   // The object with its first reference, which the caller owns. Made with new because COM
   // decides its end: its last Release deletes it.
-  static ComPtr<ClientAccessible> Make(TWinControl& window, ComPtr<IAccessible> standard,
+  static ComPtr<ClientAccessible> Make(TGraphicChildren& children, ComPtr<IAccessible> standard,
                                        const AccessibilityApi& api) {
-    return ComPtr<ClientAccessible>::Adopt(new ClientAccessible(window, std::move(standard), api));
+    return ComPtr<ClientAccessible>::Adopt(
+        new ClientAccessible(children, std::move(standard), api));
   }
 
   void Disconnect() {
-    window_ = nullptr;
+    children_ = nullptr;
     standard_.reset();
   }
 
   // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override {
     if (object == nullptr) {
       return E_POINTER;
     }
@@ -120,10 +102,10 @@ class ClientAccessible final : public IAccessible {
     AddRef();
     return S_OK;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override {
+  ULONG STDMETHODCALLTYPE AddRef() noexcept override {
     return static_cast<ULONG>(InterlockedIncrement(&references_));
   }
-  ULONG STDMETHODCALLTYPE Release() override {
+  ULONG STDMETHODCALLTYPE Release() noexcept override {
     const LONG left = InterlockedDecrement(&references_);
     if (left == 0) {
       delete this;
@@ -132,7 +114,7 @@ class ClientAccessible final : public IAccessible {
   }
 
   // IDispatch: clients of Active Accessibility call the interface's methods directly.
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) noexcept override {
     if (count == nullptr) {
       return E_POINTER;
     }
@@ -140,330 +122,321 @@ class ClientAccessible final : public IAccessible {
     return Refusal(S_OK);
   }
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT /*index*/, LCID /*locale*/,
-                                        ITypeInfo** info) override {
+                                        ITypeInfo** info) noexcept override {
     if (info != nullptr) {
       *info = nullptr;
     }
     return Refusal(E_NOTIMPL);
   }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID /*iid*/, LPOLESTR* /*names*/, UINT /*count*/,
-                                          LCID /*locale*/, DISPID* /*ids*/) override {
+                                          LCID /*locale*/, DISPID* /*ids*/) noexcept override {
     return Refusal(E_NOTIMPL);
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID /*member*/, REFIID /*iid*/, LCID /*locale*/,
-                                   WORD /*flags*/, DISPPARAMS* /*parameters*/,
-                                   VARIANT* /*result*/, EXCEPINFO* /*exception*/,
-                                   UINT* /*argumentError*/) override {
+                                   WORD /*flags*/, DISPPARAMS* /*parameters*/, VARIANT* /*result*/,
+                                   EXCEPINFO* /*exception*/,
+                                   UINT* /*argumentError*/) noexcept override {
     return Refusal(E_NOTIMPL);
   }
 
-  // IAccessible
-  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
-    return Ask(Query::Parent, Self(), parent);
+  // IAccessible. A part is a simple element: no object, focus, selection, description, help or
+  // keyboard shortcut of its own.
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) noexcept override {
+    Target target;
+    if (const HRESULT refused = Find(Self(), parent, target); refused != S_OK) {
+      return refused;
+    }
+    return standard_->get_accParent(parent);
   }
-  HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
-    return Ask(Query::ChildCount, Self(), count);
+  HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) noexcept override {
+    Target target;
+    if (const HRESULT refused = Find(Self(), count, target); refused != S_OK) {
+      return refused;
+    }
+    LONG standardCount = 0;
+    const HRESULT result = standard_->get_accChildCount(&standardCount);
+    *count = static_cast<LONG>(target.parts.size()) + standardCount;
+    return result;
   }
-  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
-    return Ask(Query::Child, child, object);
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) noexcept override {
+    Target target;
+    if (const HRESULT refused = Find(child, object, target); refused != S_OK) {
+      return refused;
+    }
+    return target.part != nullptr ? S_FALSE : standard_->get_accChild(target.Standard(), object);
   }
-  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    return Ask(Query::Name, child, name);
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) noexcept override {
+    return TextOf(
+        child, name, &IAccessible::get_accName,
+        [](const TAccessiblePart& part) { return part.name.c_str(); }, S_FALSE);
   }
-  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-    return Ask(Query::Value, child, value);
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) noexcept override {
+    return TextOf(
+        child, value, &IAccessible::get_accValue,
+        [](const TAccessiblePart& part) { return part.value.c_str(); }, DISP_E_MEMBERNOTFOUND);
   }
-  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-    return Ask(Query::Description, child, description);
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) noexcept override {
+    return TextOf(child, description, &IAccessible::get_accDescription, nullptr,
+                  DISP_E_MEMBERNOTFOUND);
   }
-  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    return Ask(Query::Role, child, role);
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) noexcept override {
+    return NumberOf(child, role, &IAccessible::get_accRole, &TAccessiblePart::role);
   }
-  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-    return Ask(Query::State, child, state);
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) noexcept override {
+    return NumberOf(child, state, &IAccessible::get_accState, &TAccessiblePart::state);
   }
-  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
-    return Ask(Query::Help, child, help);
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) noexcept override {
+    return TextOf(child, help, &IAccessible::get_accHelp, nullptr, DISP_E_MEMBERNOTFOUND);
   }
   HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* helpFile, VARIANT child,
-                                             LONG* topic) override {
-    if (topic == nullptr) {
-      return E_POINTER;
+                                             LONG* topic) noexcept override {
+    Target target;
+    if (const HRESULT refused = Clear(topic); refused != S_OK) {
+      return refused;
     }
-    *topic = 0;
-    Call call = Make(Query::HelpTopic, child);
-    call.place[0] = topic;
-    return Ask(call, helpFile);
+    if (const HRESULT refused = Find(child, helpFile, target); refused != S_OK) {
+      return refused;
+    }
+    return target.part != nullptr ? DISP_E_MEMBERNOTFOUND
+                                  : standard_->get_accHelpTopic(helpFile, target.Standard(), topic);
   }
-  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
-    return Ask(Query::Shortcut, child, shortcut);
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child,
+                                                    BSTR* shortcut) noexcept override {
+    return TextOf(child, shortcut, &IAccessible::get_accKeyboardShortcut, nullptr,
+                  DISP_E_MEMBERNOTFOUND);
   }
-  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
-    return Ask(Query::Focus, Self(), focus);
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) noexcept override {
+    Target target;
+    if (const HRESULT refused = Find(Self(), focus, target); refused != S_OK) {
+      return refused;
+    }
+    return FromStandard(standard_->get_accFocus(focus), focus, target);
   }
-  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
-    return Ask(Query::Selection, Self(), selection);
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) noexcept override {
+    Target target;
+    if (const HRESULT refused = Find(Self(), selection, target); refused != S_OK) {
+      return refused;
+    }
+    return FromStandard(standard_->get_accSelection(selection), selection, target);
   }
-  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-    return Ask(Query::DefaultAction, child, action);
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) noexcept override {
+    return TextOf(
+        child, action, &IAccessible::get_accDefaultAction,
+        [](const TAccessiblePart& part) { return part.defaultAction; }, DISP_E_MEMBERNOTFOUND);
   }
-  HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
-    Call call = Make(Query::Select, child);
-    call.a = flags;
-    return Answer(call);
+  HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) noexcept override {
+    Target target;
+    if (const HRESULT refused = Find(child, target); refused != S_OK) {
+      return refused;
+    }
+    return target.part != nullptr ? DISP_E_MEMBERNOTFOUND
+                                  : standard_->accSelect(flags, target.Standard());
   }
   HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
-                                        VARIANT child) override {
-    Call call = Make(Query::Location, child);
-    LONG* const places[] = {left, top, width, height};
-    for (std::size_t i = 0; i < 4; ++i) {
-      if (places[i] == nullptr) {
-        return E_POINTER;
+                                        VARIANT child) noexcept override {
+    for (LONG* place : {left, top, width, height}) {
+      if (const HRESULT refused = Clear(place); refused != S_OK) {
+        return refused;
       }
-      *places[i] = 0;
-      call.place[i] = places[i];
     }
-    return Answer(call);
+    Target target;
+    if (const HRESULT refused = Find(child, target); refused != S_OK) {
+      return refused;
+    }
+    return target.part != nullptr
+               ? Place(*target.part, left, top, width, height)
+               : standard_->accLocation(left, top, width, height, target.Standard());
   }
-  HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
-    Call call = Make(Query::Navigate, start);
-    call.a = direction;
-    return Ask(call, end);
+  HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start,
+                                        VARIANT* end) noexcept override {
+    Target target;
+    if (const HRESULT refused = Find(start, end, target); refused != S_OK) {
+      return refused;
+    }
+    return target.part != nullptr ? NavigateFromPart(direction, target, end)
+                                  : NavigateFromStandard(direction, target, end);
   }
-  HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
-    Call call = Make(Query::HitTest, Self());
-    call.a = x;
-    call.b = y;
-    return Ask(call, hit);
+  HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) noexcept override {
+    Target target;
+    if (const HRESULT refused = Find(Self(), hit, target); refused != S_OK) {
+      return refused;
+    }
+    POINT point{x, y};
+    ScreenToClient(Window().Handle(), &point);
+    // Later parts lie on top of earlier ones (a link on the text around it).
+    for (std::size_t i = target.parts.size(); i-- > 0;) {
+      if (PtInRect(&target.parts[i].bounds, point) != FALSE) {
+        *hit = Number(static_cast<LONG>(i) + 1);
+        return S_OK;
+      }
+    }
+    return FromStandard(standard_->accHitTest(x, y, hit), hit, target);
   }
-  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-    Call call = Make(Query::DoDefault, child);
-    return Answer(call);
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) noexcept override {
+    Target target;
+    if (const HRESULT refused = Find(child, target); refused != S_OK) {
+      return refused;
+    }
+    return target.part != nullptr ? DoDefault(target)
+                                  : standard_->accDoDefaultAction(target.Standard());
   }
-  HRESULT STDMETHODCALLTYPE put_accName(VARIANT /*child*/, BSTR /*name*/) override {
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT /*child*/, BSTR /*name*/) noexcept override {
     return Refusal(E_NOTIMPL);
   }
-  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT /*child*/, BSTR /*value*/) override {
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT /*child*/, BSTR /*value*/) noexcept override {
     return Refusal(E_NOTIMPL);
   }
 
  private:
-  using Parts = std::vector<TAccessiblePart>;
-
-  ClientAccessible(TWinControl& window, ComPtr<IAccessible> standard, const AccessibilityApi& api)
-      : window_(&window), standard_(std::move(standard)), api_(api) {}
+  ClientAccessible(TGraphicChildren& children, ComPtr<IAccessible> standard,
+                   const AccessibilityApi& api)
+      : children_(&children), standard_(std::move(standard)), api_(api) {}
   ~ClientAccessible() = default;
 
+  TWinControl& Window() const { return children_->Window(); }
+
   HRESULT Refusal(HRESULT connected) const {
-    return window_ == nullptr ? RPC_E_DISCONNECTED : connected;
+    return children_ == nullptr ? RPC_E_DISCONNECTED : connected;
   }
 
-  static VARIANT Self() { return ChildVariant(CHILDID_SELF); }
-  static Call Make(Query query, const VARIANT& child) {
-    return Call{query, child, 0, 0, nullptr, {}};
-  }
-
-  // A call with one out-parameter, set to nothing first.
-  template <typename Out>
-  HRESULT Ask(Call& call, Out* out) {
-    if (out == nullptr) {
-      return E_POINTER;
-    }
-    *out = Out{};
-    call.out = out;
-    return Answer(call);
-  }
-  template <typename Out>
-  HRESULT Ask(Query query, const VARIANT& child, Out* out) {
-    Call call = Make(query, child);
-    return Ask(call, out);
-  }
-
-  // Every call: RPC_E_DISCONNECTED once the window has gone, the window's parts as they are
-  // now, and nothing thrown out through COM.
-  HRESULT Answer(const Call& call) {
-    if (window_ == nullptr) {
+  // Who a call about `child` is for: one of the window's parts as they are now, or the system's
+  // object. Anything but S_OK is the call's answer: the window has gone, there is no such
+  // child, or no memory for the parts.
+  HRESULT Find(const VARIANT& child, Target& target) const {
+    if (children_ == nullptr) {
       return RPC_E_DISCONNECTED;
     }
+    if (child.vt != VT_I4 || child.lVal < 0) {
+      return E_INVALIDARG;
+    }
     try {
-      const Parts parts = window_->WindowlessParts();
-      const VARIANT& child = call.child;
-      if (child.vt != VT_I4 || child.lVal < 0) {
-        return E_INVALIDARG;
-      }
-      // Ids 1 to n name the parts; past them come the system's own children, renumbered.
-      const auto id = static_cast<std::size_t>(child.lVal);
-      if (id == CHILDID_SELF || id > parts.size()) {
-        const VARIANT standard =
-            ChildVariant(id == CHILDID_SELF ? CHILDID_SELF : static_cast<LONG>(id - parts.size()));
-        return AnswerForStandard(call, standard, parts);
-      }
-      return AnswerForPart(call, id - 1, parts);
+      target.parts = children_->Parts();
     } catch (...) {
-      return E_FAIL;  // no memory for the parts or their texts
+      return E_FAIL;  // nothing thrown out through COM
     }
+    // Ids 1 to n name the parts; past them come the system's own children, renumbered.
+    const auto id = static_cast<std::size_t>(child.lVal);
+    const std::size_t count = target.parts.size();
+    if (id != CHILDID_SELF && id <= count) {
+      target.part = &target.parts[id - 1];
+      target.id = child.lVal;
+    } else {
+      target.id = id == CHILDID_SELF ? CHILDID_SELF : static_cast<LONG>(id - count);
+    }
+    return S_OK;
   }
-
-  HRESULT Text(const wchar_t* text, const Call& call, HRESULT whenEmpty) const {
-    if (text == nullptr || *text == L'\0') {
-      return whenEmpty;
-    }
-    BSTR& out = *static_cast<BSTR*>(call.out);
-    out = api_.sysAllocString(text);
-    return out == nullptr ? E_OUTOFMEMORY : S_OK;
-  }
-
-  // Part `index` of the window's parts, a simple element: no object, focus or selection of its
-  // own, no help, and no key reaches it.
-  HRESULT AnswerForPart(const Call& call, std::size_t index, const Parts& parts) {
-    const TAccessiblePart& part = parts[index];
-    const LONG id = static_cast<LONG>(index) + 1;
-    const LONG count = static_cast<LONG>(parts.size());
-    auto* const variant = static_cast<VARIANT*>(call.out);
-    switch (call.query) {
-      case Query::Name:
-        return Text(part.name.c_str(), call, S_FALSE);
-      case Query::Value:
-        return Text(part.value.c_str(), call, DISP_E_MEMBERNOTFOUND);
-      case Query::DefaultAction:
-        return Text(part.defaultAction, call, DISP_E_MEMBERNOTFOUND);
-      case Query::Role:
-      case Query::State:
-        *variant = ChildVariant(call.query == Query::Role ? part.role : part.state);
-        return S_OK;
-      case Query::Child:
-        return S_FALSE;
-      case Query::Location: {
-        if (!part.Shown()) {
-          return S_FALSE;  // not shown: it has no place on the screen
-        }
-        POINT corner{part.bounds.left, part.bounds.top};
-        ClientToScreen(window_->Handle(), &corner);
-        *call.place[0] = corner.x;
-        *call.place[1] = corner.y;
-        *call.place[2] = part.bounds.right - part.bounds.left;
-        *call.place[3] = part.bounds.bottom - part.bounds.top;
-        return S_OK;
-      }
-      case Query::Navigate:
-        // In reading order among the parts, then on to the system's children after them.
-        if (call.a == NAVDIR_NEXT && id < count) {
-          *variant = ChildVariant(id + 1);
-          return S_OK;
-        }
-        if (call.a == NAVDIR_NEXT) {
-          return FromStandard(standard_->accNavigate(NAVDIR_FIRSTCHILD, Self(), variant),
-                              variant, parts);
-        }
-        if (call.a == NAVDIR_PREVIOUS && id > 1) {
-          *variant = ChildVariant(id - 1);
-          return S_OK;
-        }
-        // A simple element has no children; and as the parts overlap, none lies beside another.
-        return call.a == NAVDIR_FIRSTCHILD || call.a == NAVDIR_LASTCHILD ? E_INVALIDARG
-                                                                         : S_FALSE;
-      case Query::DoDefault:
-        if (part.defaultAction == nullptr) {
-          return DISP_E_MEMBERNOTFOUND;
-        }
-        // As the user's click: what the action's handler throws is reported as it would be then.
-        return RunHandler(*window_, [&] { window_->DoWindowlessAction(index); }) ? S_OK
-                                                                                  : E_FAIL;
-      default:
-        return DISP_E_MEMBERNOTFOUND;
-    }
-  }
-
-  // The window itself or one of the system's children: the system's object answers, with our
-  // parts counted in among the children.
-  HRESULT AnswerForStandard(const Call& call, const VARIANT& standard, const Parts& parts) {
-    IAccessible& system = *standard_.get();
-    const LONG count = static_cast<LONG>(parts.size());
-    auto* const text = static_cast<BSTR*>(call.out);
-    auto* const variant = static_cast<VARIANT*>(call.out);
-    switch (call.query) {
-      case Query::Parent:
-        return system.get_accParent(static_cast<IDispatch**>(call.out));
-      case Query::ChildCount: {
-        LONG standardCount = 0;
-        const HRESULT result = system.get_accChildCount(&standardCount);
-        *static_cast<LONG*>(call.out) = count + standardCount;
-        return result;
-      }
-      case Query::Child:
-        return system.get_accChild(standard, static_cast<IDispatch**>(call.out));
-      case Query::Name:
-        return system.get_accName(standard, text);
-      case Query::Value:
-        return system.get_accValue(standard, text);
-      case Query::Description:
-        return system.get_accDescription(standard, text);
-      case Query::Role:
-        return system.get_accRole(standard, variant);
-      case Query::State:
-        return system.get_accState(standard, variant);
-      case Query::Help:
-        return system.get_accHelp(standard, text);
-      case Query::HelpTopic:
-        return system.get_accHelpTopic(text, standard, call.place[0]);
-      case Query::Shortcut:
-        return system.get_accKeyboardShortcut(standard, text);
-      case Query::DefaultAction:
-        return system.get_accDefaultAction(standard, text);
-      case Query::Focus:
-        return FromStandard(system.get_accFocus(variant), variant, parts);
-      case Query::Selection:
-        return FromStandard(system.get_accSelection(variant), variant, parts);
-      case Query::Select:
-        return system.accSelect(call.a, standard);
-      case Query::Location:
-        return system.accLocation(call.place[0], call.place[1], call.place[2], call.place[3],
-                                  standard);
-      case Query::DoDefault:
-        return system.accDoDefaultAction(standard);
-      case Query::HitTest: {
-        POINT point{call.a, call.b};
-        ScreenToClient(window_->Handle(), &point);
-        // Later parts lie on top of earlier ones (a link on the text around it).
-        for (std::size_t i = parts.size(); i-- > 0;) {
-          if (PtInRect(&parts[i].bounds, point) != FALSE) {
-            *variant = ChildVariant(static_cast<LONG>(i) + 1);
-            return S_OK;
-          }
-        }
-        return FromStandard(system.accHitTest(call.a, call.b, variant), variant, parts);
-      }
-      case Query::Navigate: {
-        const bool fromSelf = standard.lVal == CHILDID_SELF;
-        if (fromSelf && call.a == NAVDIR_FIRSTCHILD && count > 0) {
-          *variant = ChildVariant(1);
-          return S_OK;
-        }
-        const HRESULT result =
-            FromStandard(system.accNavigate(call.a, standard, variant), variant, parts);
-        // The last child, or the one before the system's first, may be a part of ours.
-        const bool toPart = (fromSelf && call.a == NAVDIR_LASTCHILD) ||
-                            (!fromSelf && call.a == NAVDIR_PREVIOUS && standard.lVal == 1);
-        if (result != S_OK && toPart && count > 0) {
-          *variant = ChildVariant(count);
-          return S_OK;
-        }
-        return result;
-      }
-    }
-    return E_INVALIDARG;
+  // The same for a call with an out-parameter, which is cleared first.
+  template <typename Out>
+  HRESULT Find(const VARIANT& child, Out* out, Target& target) const {
+    const HRESULT cleared = Clear(out);
+    return cleared != S_OK ? cleared : Find(child, target);
   }
 
   // A child id in the system object's answer moved up past our parts.
-  static HRESULT FromStandard(HRESULT result, VARIANT* answer, const Parts& parts) {
+  static HRESULT FromStandard(HRESULT result, VARIANT* answer, const Target& target) {
     if (result == S_OK && answer->vt == VT_I4 && answer->lVal != CHILDID_SELF) {
-      answer->lVal += static_cast<LONG>(parts.size());
+      answer->lVal += static_cast<LONG>(target.parts.size());
     }
     return result;
   }
 
+  // A text of the child's: the part's, which `whenEmpty` answers when it has none (or for any
+  // part, without `partText`); or the system's answer for its own.
+  HRESULT TextOf(const VARIANT& child, BSTR* out,
+                 HRESULT (STDMETHODCALLTYPE IAccessible::*standard)(VARIANT, BSTR*),
+                 const wchar_t* (*partText)(const TAccessiblePart&), HRESULT whenEmpty) {
+    Target target;
+    if (const HRESULT refused = Find(child, out, target); refused != S_OK) {
+      return refused;
+    }
+    if (target.part == nullptr) {
+      return (standard_.get()->*standard)(target.Standard(), out);
+    }
+    const wchar_t* const text = partText == nullptr ? nullptr : partText(*target.part);
+    if (text == nullptr || *text == L'\0') {
+      return whenEmpty;
+    }
+    *out = api_.sysAllocString(text);
+    return *out == nullptr ? E_OUTOFMEMORY : S_OK;
+  }
+
+  // A number of the child's (its role or state): the part's, or the system's for its own.
+  HRESULT NumberOf(const VARIANT& child, VARIANT* out,
+                   HRESULT (STDMETHODCALLTYPE IAccessible::*standard)(VARIANT, VARIANT*),
+                   long TAccessiblePart::*partNumber) {
+    Target target;
+    if (const HRESULT refused = Find(child, out, target); refused != S_OK) {
+      return refused;
+    }
+    if (target.part == nullptr) {
+      return (standard_.get()->*standard)(target.Standard(), out);
+    }
+    *out = Number(target.part->*partNumber);
+    return S_OK;
+  }
+
+  HRESULT Place(const TAccessiblePart& part, LONG* left, LONG* top, LONG* width,
+                LONG* height) const {
+    if (!part.Shown()) {
+      return S_OK;  // not shown: no place on the screen, which the empty rectangle says
+    }
+    POINT corner{part.bounds.left, part.bounds.top};
+    ClientToScreen(Window().Handle(), &corner);
+    *left = corner.x;
+    *top = corner.y;
+    *width = part.bounds.right - part.bounds.left;
+    *height = part.bounds.bottom - part.bounds.top;
+    return S_OK;
+  }
+
+  HRESULT NavigateFromPart(LONG direction, const Target& target, VARIANT* end) {
+    const LONG count = static_cast<LONG>(target.parts.size());
+    // In reading order among the parts, then on to the system's children after them.
+    if (direction == NAVDIR_NEXT && target.id < count) {
+      *end = Number(target.id + 1);
+      return S_OK;
+    }
+    if (direction == NAVDIR_NEXT) {
+      return FromStandard(standard_->accNavigate(NAVDIR_FIRSTCHILD, Self(), end), end, target);
+    }
+    if (direction == NAVDIR_PREVIOUS && target.id > 1) {
+      *end = Number(target.id - 1);
+      return S_OK;
+    }
+    // A simple element has no children; and as the parts overlap, none lies beside another.
+    return direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD ? E_INVALIDARG : S_FALSE;
+  }
+
+  HRESULT NavigateFromStandard(LONG direction, const Target& target, VARIANT* end) {
+    const LONG count = static_cast<LONG>(target.parts.size());
+    const bool fromSelf = target.id == CHILDID_SELF;
+    if (fromSelf && direction == NAVDIR_FIRSTCHILD && count > 0) {
+      *end = Number(1);
+      return S_OK;
+    }
+    const HRESULT result =
+        FromStandard(standard_->accNavigate(direction, target.Standard(), end), end, target);
+    // The last child, or the one before the system's first, may be a part of ours.
+    const bool toPart = (fromSelf && direction == NAVDIR_LASTCHILD) ||
+                        (!fromSelf && direction == NAVDIR_PREVIOUS && target.id == 1);
+    if (result != S_OK && toPart && count > 0) {
+      *end = Number(count);
+      return S_OK;
+    }
+    return result;
+  }
+
+  HRESULT DoDefault(const Target& target) {
+    if (target.part->defaultAction == nullptr) {
+      return DISP_E_MEMBERNOTFOUND;
+    }
+    // Done from the window's message loop, as the user's click is, so the client waits neither
+    // for what the action does (a browser starting) nor for an error box from its handler.
+    return children_->PostAction(static_cast<std::size_t>(target.id - 1)) ? S_OK : E_FAIL;
+  }
+
   LONG references_ = 1;
-  TWinControl* window_;
+  TGraphicChildren* children_;
   ComPtr<IAccessible> standard_;
   AccessibilityApi api_;
 };
@@ -472,7 +445,6 @@ class ClientAccessible final : public IAccessible {
 
 struct WindowAccessibility::Connection {
   AccessibilityApi api;
-  bool ownsApartment = false;
   ComPtr<ClientAccessible> object;
 
   Connection() = default;
@@ -486,17 +458,21 @@ struct WindowAccessibility::Connection {
       api.coDisconnectObject(object.get(), 0);
       object.reset();
     }
-    if (ownsApartment) {
-      api.coUninitialize();
-    }
   }
 };
 
-WindowAccessibility::WindowAccessibility(TWinControl& window) : window_(window) {}
+WindowAccessibility::WindowAccessibility(TGraphicChildren& children) : children_(children) {}
 
 WindowAccessibility::~WindowAccessibility() = default;
 
 LRESULT WindowAccessibility::Answer(WPARAM wParam) {
+  // The object is handed over through COM and lives in this thread's single-threaded apartment,
+  // where all its calls arrive on this thread. A thread that a foreign component put into the
+  // multi-threaded apartment would have it called from any thread: the system's object alone
+  // then, which is made for that.
+  if (JoinApartment() != Apartment::kSingleThreaded) {
+    return 0;
+  }
   if (!tried_) {
     // Once: what cannot be had now will not come later in this process.
     tried_ = true;
@@ -505,20 +481,12 @@ LRESULT WindowAccessibility::Answer(WPARAM wParam) {
     if (!connection->api.Complete()) {
       return 0;
     }
-    // The object is handed over through COM, which the thread needs. A thread that has COM in
-    // another mode already can hand it over all the same.
-    const HRESULT init = connection->api.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    connection->ownsApartment = SUCCEEDED(init);
-    if (FAILED(init) && init != RPC_E_CHANGED_MODE) {
-      return 0;
-    }
     ComPtr<IAccessible> standard;
-    if (FAILED(connection->api.createStdAccessibleObject(window_.Handle(), OBJID_CLIENT,
-                                                         IID_IAccessible,
-                                                         standard.ReceiveVoid()))) {
+    if (FAILED(connection->api.createStdAccessibleObject(
+            children_.Window().Handle(), OBJID_CLIENT, IID_IAccessible, standard.ReceiveVoid()))) {
       return 0;
     }
-    connection->object = ClientAccessible::Make(window_, std::move(standard), connection->api);
+    connection->object = ClientAccessible::Make(children_, std::move(standard), connection->api);
     connection_ = std::move(connection);
   }
   if (!connection_) {

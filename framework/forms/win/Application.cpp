@@ -7,6 +7,7 @@
 #include "framework/forms/ErrorText.h"
 #include "WindowClass.h"
 #include "WindowThunk.h"
+#include "win32/ComApartment.h"
 #include "win32/Widen.h"
 
 namespace {
@@ -60,6 +61,9 @@ TApplication::TApplication(HINSTANCE instance) : instance_(instance) {}
 TApplication::~TApplication() {
   forms_.clear();
   window_.reset();
+  // COM, if a screen reader or a link brought it in, ends after the message loop and after the
+  // windows, whose objects it disconnects as they go.
+  LeaveApartment();
 }
 
 void TApplication::Initialize() {

@@ -10,10 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "GraphicChildren.h"
 #include "core/String.h"
 #include "framework/forms/Scaling.h"
-
-class WindowAccessibility;
 
 class TObject {
  public:
@@ -28,19 +27,6 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 class TWinControl;
-
-// One part of a windowless control as screen readers see it: a child without an object of its
-// own in the client object of the window the control sits in (Accessible.h).
-struct TAccessiblePart {
-  long role = 0;   // an Active Accessibility role, ROLE_SYSTEM_...
-  long state = 0;  // STATE_SYSTEM_... flags
-  pcsc::wstring name;
-  pcsc::wstring value;                    // empty: the part has none
-  RECT bounds{};                          // empty when the part is not shown
-  const wchar_t* defaultAction = nullptr;  // null: the part has none
-
-  bool Shown() const { return bounds.left < bounds.right && bounds.top < bounds.bottom; }
-};
 
 class TControl : public TObject {
  public:
@@ -99,16 +85,18 @@ class TGraphicControl : public TControl {
 // A control that is a window. It owns no C++ objects: the form owns every control.
 //
 // Its messages come through WindowThunk: HandleMessage answers what every window of the layer
-// answers alike (painting, the mouse for the windowless children, and screen readers' questions
-// about them), and hands the rest to DefaultHandler, the window class's own procedure.
+// answers alike (painting, and the mouse, the cursor and screen readers' questions for the
+// windowless children it holds), and hands the rest to DefaultHandler, the window class's own
+// procedure.
 class TWinControl : public TControl {
  public:
   TWinControl(TWinControl* parent, const DesignRect& bounds);
-  ~TWinControl() override;
 
   TWinControl* AsWinControl() override { return this; }
   HWND Handle() const { return handle_; }
-  void AddGraphicChild(TGraphicControl* child) { graphicChildren_.push_back(child); }
+  // The windowless controls in this window.
+  TGraphicChildren& GraphicChildren() { return graphicChildren_; }
+  const TGraphicChildren& GraphicChildren() const { return graphicChildren_; }
 
   // Whether the control takes the keyboard focus now; only such controls get it.
   virtual bool CanFocus() const { return false; }
@@ -117,12 +105,6 @@ class TWinControl : public TControl {
 
   // Reports an error that escaped an event handler; the form forwards it to the application.
   virtual void HandleException(const std::exception_ptr& error) const;
-
-  // The parts of the windowless children, in child order, with bounds in the window's client
-  // coordinates: the children that screen readers find in the window's client object.
-  std::vector<TAccessiblePart> WindowlessParts() const;
-  // Does the default action of part `index` of WindowlessParts().
-  void DoWindowlessAction(std::size_t index);
 
   // What the window draws: its own face, then the windowless children that meet the clip
   // region. WM_PAINT and WM_PRINTCLIENT both come here, so a capture shows what the screen does.
@@ -146,23 +128,21 @@ class TWinControl : public TControl {
   // is erased already.
   virtual void PaintWindow(HDC /*dc*/) {}
 
-  // Routes a mouse message to the windowless child under the pointer. True when one took it.
+  // A mouse message (moves, presses, WM_MOUSELEAVE) for the windowless children. True when
+  // one took it.
   bool RouteMouseMessage(UINT message, LPARAM lParam);
 
  private:
-  void PaintGraphicChildren(HDC dc) const;
-  bool RouteSetCursor();
-  TGraphicControl* GraphicChildAt(int x, int y) const;
-  // The child id in the client object of part `index` of `child`, or CHILDID_SELF.
-  LONG AccessibleChildId(const TGraphicControl& child, std::size_t index) const;
-  friend class TGraphicControl;
+  void OnPaint();
+  // 0 when the system's own object is the answer.
+  LRESULT OnGetObject(WPARAM wParam, DWORD objectId);
+  // True when a windowless child set the cursor.
+  bool OnSetCursor(HWND window, UINT hitTest);
+  // A part's default action, posted by TGraphicChildren::PostAction.
+  void OnPartAction(std::size_t index) { graphicChildren_.DoAction(index); }
 
   HWND handle_ = nullptr;
-  std::vector<TGraphicControl*> graphicChildren_;
-  TGraphicControl* underMouse_ = nullptr;
-  bool trackingLeave_ = false;
-  // Made at the first WM_GETOBJECT that finds parts to show.
-  std::unique_ptr<WindowAccessibility> accessibility_;
+  TGraphicChildren graphicChildren_;
 };
 
 // Runs an event handler. What it throws is reported by `owner` and goes no further: never out

@@ -10,7 +10,7 @@
 #include "LabelColours.h"
 #include "LabelFont.h"
 #include "framework/htmllabel/PlainText.h"
-#include "win32/SystemLibrary.h"
+#include "win32/ShellOpen.h"
 #include "win32/Widen.h"
 
 namespace {
@@ -172,8 +172,6 @@ void TQzHtmlLabel2::OpenLink(int link) {
   }
   if (!handled) {
     // Whether the shell managed is not looked at: there is nothing the label could do about it.
-    if (const auto shellExecute = ShellExecuteAtFirstUse()) {
-      shellExecute(nullptr, "open", href.c_str(), "", "", SW_SHOWNORMAL);
-    }
+    OpenInShell(href.c_str());
   }
 }

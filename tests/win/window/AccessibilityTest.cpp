@@ -264,6 +264,48 @@ TEST_F(Accessibility, ThePointerFindsTheLinkOverTheText) {
   }
 }
 
+TEST_F(Accessibility, PartsOfAHiddenOrMinimisedWindowAreInvisible) {
+  struct ShowCase {
+    const char* name;
+    int showCommand;
+    bool invisible;
+  };
+  const ShowCase cases[] = {
+      {"shown", SW_SHOWNORMAL, false},
+      {"hidden", SW_HIDE, true},
+      {"minimised", SW_MINIMIZE, true},
+      {"shown again", SW_RESTORE, false},
+  };
+  const ComPtr<IAccessible> object = ClientObject();
+  ASSERT_TRUE(object);
+  ASSERT_EQ(ChildCount(*object.get()), 2) << "the status text and the link";
+  for (const ShowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowWindow(form_->Handle(), c.showCommand);
+    PumpMessages();
+    for (const LONG id : {1, 2}) {
+      EXPECT_EQ((State(*object.get(), id) & STATE_SYSTEM_INVISIBLE) != 0, c.invisible)
+          << "child " << id;
+    }
+  }
+}
+
+TEST_F(Accessibility, ALinkWithNoRoomHasAnEmptyPlace) {
+  // The lines before it fill the label: the link is not shown, but can still be read.
+  Label().SetHtml("1<br>2<br>3<br>4<br>5<br>6<br><a href=\"http://example.com/x\">x</a>");
+  ASSERT_TRUE(Label().Layout().linkBoxes.empty()) << "the link found room after all";
+  const ComPtr<IAccessible> object = ClientObject();
+  ASSERT_TRUE(object);
+  ASSERT_EQ(ChildCount(*object.get()), 2);
+  EXPECT_NE(State(*object.get(), 2) & STATE_SYSTEM_INVISIBLE, 0);
+  LONG place[4] = {-1, -1, -1, -1};
+  EXPECT_EQ(object->accLocation(&place[0], &place[1], &place[2], &place[3], Child(2)), S_OK)
+      << "accLocation answers S_OK or an error";
+  for (const LONG value : place) {
+    EXPECT_EQ(value, 0) << "the place of a link not shown";
+  }
+}
+
 TEST_F(Accessibility, JumpOpensTheAddressOnceAsALeftPressDoes) {
   std::vector<std::string> opened;
   Label().OnLinkClicked = [&opened](TObject*, const pcsc::string& href, bool& handled) {
@@ -274,8 +316,13 @@ TEST_F(Accessibility, JumpOpensTheAddressOnceAsALeftPressDoes) {
   ASSERT_TRUE(object);
 
   EXPECT_EQ(object->accDoDefaultAction(Child(1)), DISP_E_MEMBERNOTFOUND) << "the text does nothing";
+  PumpMessages();
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(object->accDoDefaultAction(Child(2)), S_OK);
+  // The screen reader waits neither for the browser nor for an error box of the handler: the
+  // link is opened from the message loop.
+  EXPECT_TRUE(opened.empty()) << "Jump opened the link before it returned";
+  PumpMessages();
   ASSERT_EQ(opened.size(), 1U) << "one open for one Jump";
   const std::wstring address = InstallerAddressInSmallLetters(true);
   EXPECT_EQ(std::wstring(opened[0].begin(), opened[0].end()), address);
@@ -369,6 +416,100 @@ TEST_F(Accessibility, AReferenceKeptPastTheWindowAnswersWithAnError) {
   HWND window = nullptr;
   EXPECT_NE(WindowFromAccessibleObject(object.get(), &window), S_OK);
   object.reset();  // the last reference: the object goes without the window
+}
+
+// ---------------------------------------------------------------- COM on the GUI thread
+
+// The calling thread's apartment: APTTYPE_STA or APTTYPE_MAINSTA for a single-threaded one,
+// -1 while the thread is not in COM.
+int ApartmentType() {
+  APTTYPE type{};
+  APTTYPEQUALIFIER qualifier{};
+  const HRESULT result = CoGetApartmentType(&type, &qualifier);
+  if (result == CO_E_NOTINITIALIZED) {
+    return -1;
+  }
+  EXPECT_EQ(result, S_OK);
+  return type;
+}
+
+bool InSingleThreadedApartment() {
+  const int type = ApartmentType();
+  return type == APTTYPE_STA || type == APTTYPE_MAINSTA;
+}
+
+// The program's own order, with no client in this thread that joins COM first: the apartment
+// comes with the screen reader's first request and stays while the window goes (its object is
+// disconnected then), to be left with the application after the loop; without a request, no
+// apartment of ours at all. Wine's IME puts a thread with a shown window into COM by itself,
+// until the thread's last window goes: what outlasts the windows is ours. So the windows go as
+// they do at the program's end (the form, then the application's own), before the application
+// object.
+TEST(AccessibilityApartment, ComesWithTheFirstRequestAndGoesWithTheApplicationNotTheWindow) {
+  struct RequestCase {
+    const char* name;
+    bool request;
+  };
+  for (const RequestCase c :
+       {RequestCase{"a screen reader's request", true}, RequestCase{"no request", false}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(ApartmentType(), -1) << "this thread is in COM already";
+    {
+      TApplication application(GetModuleHandleW(nullptr));
+      application.Initialize();
+      auto form = std::make_unique<TForm1>(application);
+      form->Show(SW_SHOWNORMAL);
+      PumpMessages();
+      ComPtr<IAccessible> object;
+      if (c.request) {
+        ASSERT_EQ(
+            AccessibleObjectFromWindow(form->GroupBox1->Handle(), static_cast<DWORD>(OBJID_CLIENT),
+                                       IID_IAccessible, object.ReceiveVoid()),
+            S_OK);
+        EXPECT_TRUE(InSingleThreadedApartment()) << "after the first request";
+        EXPECT_EQ(ChildCount(*object.get()), 2) << "our object: the status text and the link";
+      }
+
+      form->Close();
+      DestroyWindow(application.Handle());
+      PumpMessages();
+      ASSERT_EQ(form->Handle(), nullptr) << "the window has gone";
+      if (c.request) {
+        EXPECT_TRUE(InSingleThreadedApartment()) << "COM ended with the windows";
+        LONG count = 0;
+        EXPECT_EQ(object->get_accChildCount(&count), RPC_E_DISCONNECTED);
+        object.reset();
+      } else {
+        EXPECT_EQ(ApartmentType(), -1) << "COM joined with no screen reader";
+      }
+    }
+    EXPECT_EQ(ApartmentType(), -1) << "COM still there after the application";
+  }
+}
+
+// A foreign component put the thread into the multi-threaded apartment, where our object could
+// be called from any thread: a screen reader gets the system's object for the group box alone.
+TEST(AccessibilityApartment, AThreadInTheMultiThreadedApartmentHandsOutOnlyTheSystemsObject) {
+  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  {
+    TApplication application(GetModuleHandleW(nullptr));
+    application.Initialize();
+    TForm1 form(application);
+    form.Show(SW_SHOWNORMAL);
+    PumpMessages();
+    const HWND groupBox = form.GroupBox1->Handle();
+    EXPECT_EQ(SendMessageW(groupBox, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)), 0)
+        << "an object of ours";
+
+    ComPtr<IAccessible> object;
+    ASSERT_EQ(AccessibleObjectFromWindow(groupBox, static_cast<DWORD>(OBJID_CLIENT),
+                                         IID_IAccessible, object.ReceiveVoid()),
+              S_OK);
+    EXPECT_EQ(Name(*object.get(), CHILDID_SELF), L"점검 결과");
+    EXPECT_EQ(ChildCount(*object.get()), 0) << "the parts are ours, the system's has none";
+  }
+  EXPECT_EQ(ApartmentType(), APTTYPE_MTA) << "the application left an apartment it never joined";
+  CoUninitialize();
 }
 
 // ---------------------------------------------------------------- high contrast

@@ -1,7 +1,9 @@
 // shell32 comes into the process at the first click on a link, not before: the window made,
 // shown, painted and hovered leaves it out, and the click brings it from the system folder.
-// A suite of its own, so that no other test has loaded shell32 first.
+// A suite of its own, so that no other test has loaded shell32 first. And the click opens the
+// link from the thread's single-threaded apartment, which goes with the application.
 #include <windows.h>
+#include <objbase.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 
 #include "ui/Unit1.h"
 #include "framework/forms/win/Application.h"
+#include "win32/ProcAddress.h"
 
 namespace {
 
@@ -87,6 +90,44 @@ TEST(FirstClick, LoadsShell32FromTheSystemFolderAndNothingBeforeItDoes) {
   ASSERT_NE(shell32, nullptr) << "the click did not reach the shell";
   EXPECT_TRUE(IsSystemFolderFile(ModulePath(shell32), L"shell32.dll"))
       << "shell32 loaded from " << ModulePath(shell32).c_str();
+}
+
+// What the thread is in, through the ole32 that the click brought in: APTTYPE_STA or
+// APTTYPE_MAINSTA for a single-threaded apartment, -1 for none.
+int ApartmentType() {
+  decltype(&::CoGetApartmentType) getType = nullptr;
+  FindFunction(getType, GetModuleHandleW(L"ole32.dll"), "CoGetApartmentType");
+  APTTYPE type{};
+  APTTYPEQUALIFIER qualifier{};
+  return getType != nullptr && getType(&type, &qualifier) == S_OK ? static_cast<int>(type) : -1;
+}
+
+// Wine's IME puts a thread with a shown window into COM by itself, until the thread's last
+// window goes: what outlasts the windows (the form, then the application's own, as at the
+// program's end) is ours.
+TEST(FirstClick, OpensFromASingleThreadedApartmentThatGoesWithTheApplication) {
+  ASSERT_EQ(ApartmentType(), -1) << "this thread is in COM already";
+  {
+    TApplication application(GetModuleHandleW(nullptr));
+    application.Initialize();
+    auto form = std::make_unique<TForm1>(application);
+    form->Show(SW_SHOWNORMAL);
+    PumpMessages();
+    form->QzHtmlLabel22->SetHtml("<a href=\"c:\\pcsc-no-such-folder\\first-click.none\">x</a>");
+    PumpMessages();
+    const POINT onLink = OnFirstLink(*form);
+    const HWND groupBox = form->GroupBox1->Handle();
+    SendMessageW(groupBox, WM_LBUTTONDOWN, 0, MAKELPARAM(onLink.x, onLink.y));
+    SendMessageW(groupBox, WM_LBUTTONUP, 0, MAKELPARAM(onLink.x, onLink.y));
+    PumpMessages();
+    form.reset();
+    DestroyWindow(application.Handle());
+    PumpMessages();
+    const int type = ApartmentType();
+    EXPECT_TRUE(type == APTTYPE_STA || type == APTTYPE_MAINSTA)
+        << "after the click and the windows, apartment type " << type;
+  }
+  EXPECT_EQ(ApartmentType(), -1) << "COM still there after the application";
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+// The windowless controls that one window holds: painting them into the window, handing them
+// the mouse and the cursor, and showing their parts to screen readers.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "core/String.h"
+
+class TGraphicControl;
+class TWinControl;
+class WindowAccessibility;
+
+// One part of a windowless control as screen readers see it: a child without an object of its
+// own in the client object of the window the control sits in (Accessible.h).
+struct TAccessiblePart {
+  long role = 0;   // an Active Accessibility role, ROLE_SYSTEM_...
+  long state = 0;  // STATE_SYSTEM_... flags
+  pcsc::wstring name;
+  pcsc::wstring value;                     // empty: the part has none
+  RECT bounds{};                           // empty when the part is not shown
+  const wchar_t* defaultAction = nullptr;  // null: the part has none
+
+  bool Shown() const { return bounds.left < bounds.right && bounds.top < bounds.bottom; }
+};
+
+// What a window does for the windowless controls in it. The window hands it the messages that
+// concern them; coordinates are the window's client coordinates.
+class TGraphicChildren {
+ public:
+  explicit TGraphicChildren(TWinControl& window);
+  ~TGraphicChildren();
+  TGraphicChildren(const TGraphicChildren&) = delete;
+  TGraphicChildren& operator=(const TGraphicChildren&) = delete;
+
+  TWinControl& Window() const { return window_; }
+
+  // In the order they are added: the later one lies on top.
+  void Add(TGraphicControl& child) { children_.push_back(&child); }
+  bool Empty() const { return children_.empty(); }
+
+  // The children that meet dc's clip region, each clipped to its rectangle with its top-left
+  // corner as the origin.
+  void Paint(HDC dc) const;
+
+  // The mouse at (x, y): moves and presses go to the child under it, and the one it left hears
+  // of it. True when a child took the message.
+  bool MouseMessage(UINT message, int x, int y);
+  // The mouse has left the window (WM_MOUSELEAVE).
+  void MouseLeft();
+  // Sets the cursor the child under the pointer asks for. False when it asks for none, or no
+  // child is there: the window's own cursor then.
+  bool SetCursorAt(int x, int y) const;
+
+  // The parts of the children, in child order, with bounds in the window's client coordinates:
+  // the children that screen readers find in the window's client object. While the window is
+  // hidden or minimised, every part is STATE_SYSTEM_INVISIBLE.
+  std::vector<TAccessiblePart> Parts() const;
+  // Does the default action of part `index` of Parts().
+  void DoAction(std::size_t index);
+  // Has the window do it from its message loop, as it does a click: kActionMessage with the
+  // index, which the window hands to DoAction for the parts it has then. False when it could
+  // not be posted.
+  bool PostAction(std::size_t index) const;
+  static constexpr UINT kActionMessage = WM_APP;
+  // The child id, in the window's client object, of part `index` of `child`'s parts, or
+  // CHILDID_SELF for the kWholeWindow index (see TGraphicControl) or a child not held here.
+  long ChildId(const TGraphicControl& child, std::size_t index) const;
+
+  // The answer to WM_GETOBJECT for the client area: our object, or 0 for the system's own.
+  LRESULT ClientObject(WPARAM wParam);
+  // The window is going: clients that still hold our object are cut off from it.
+  void WindowGone();
+
+ private:
+  TGraphicControl* ChildAt(int x, int y) const;
+
+  TWinControl& window_;
+  std::vector<TGraphicControl*> children_;
+  TGraphicControl* underMouse_ = nullptr;
+  bool trackingLeave_ = false;
+  // Made at the first WM_GETOBJECT.
+  std::unique_ptr<WindowAccessibility> accessibility_;
+};
