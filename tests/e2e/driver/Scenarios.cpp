@@ -143,7 +143,7 @@ enum class Text { kMissing, kRunning, kEmpty };
 
 LabelReading ExpectStatusText(const Session& s, Text text) {
   Checks& c = s.Check();
-  const LabelReading r = s.WaitForLabel(text != Text::kEmpty);
+  LabelReading r = s.WaitForLabel(text != Text::kEmpty);
   const long bullets = static_cast<long>(r.bullets.size());
   const std::string counts = "ink " + Num(r.dark) + ", blue " + Num(r.blue) + ", red " +
                              Num(r.red) + ", text rows " + Num(r.textRows) + ", bullets " +
@@ -277,7 +277,7 @@ void ExpectBulletsAsDrawn(const Session& s, const LabelReading& r) {
   const RECT label = s.LabelOnScreen();
   for (std::size_t i = 0; i < r.bullets.size(); ++i) {
     const RECT& ink = r.bullets[i];
-    const std::string name = "bullet " + Num(static_cast<long>(i + 1));
+    const std::string name = "bullet " + Num(static_cast<long>(i) + 1);
     const long height = ink.bottom - ink.top;
     const long rows = std::min<long>(kBulletSize, label.bottom - ink.top);
     c.Note(name + ": ink at " + Num(ink.left - label.left) + "," + Num(ink.top - label.top) +
