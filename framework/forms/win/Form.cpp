@@ -34,8 +34,7 @@ bool NoShiftCtrlAlt() { return !Held(VK_SHIFT) && !Held(VK_CONTROL) && !Held(VK_
 // Ctrl and no other modifier: with a Windows key the chord is the system's (Win+Ctrl+C switches
 // the colour filters on Windows 10).
 bool CtrlOnly() {
-  return Held(VK_CONTROL) && !Held(VK_SHIFT) && !Held(VK_MENU) && !Held(VK_LWIN) &&
-         !Held(VK_RWIN);
+  return Held(VK_CONTROL) && !Held(VK_SHIFT) && !Held(VK_MENU) && !Held(VK_LWIN) && !Held(VK_RWIN);
 }
 
 // Bit 30 of a WM_KEYDOWN's lParam: the key was down already, so this is a held key's repeat.

@@ -53,8 +53,10 @@ int main() {
        "own error"},
       // Straight to the helper, with every directive the runtime's formatting knows.
       {"out_of_range_fmt with %s, %zu and %%",
-       [] { std::__throw_out_of_range_fmt("%s: %zu%% of %zu, 100%%", "f", std::size_t{7},
-                                         std::size_t{0}); },
+       [] {
+         std::__throw_out_of_range_fmt("%s: %zu%% of %zu, 100%%", "f", std::size_t{7},
+                                       std::size_t{0});
+       },
        "f: 7% of 0, 100%"},
   };
   Tally tally;

@@ -35,8 +35,8 @@ class AnsweredBox {
   static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
     const auto window = reinterpret_cast<HWND>(wParam);
     wchar_t className[16] = {};
-    if (code == HCBT_ACTIVATE && box_ == nullptr &&
-        GetClassNameW(window, className, 16) != 0 && std::wstring_view(className) == L"#32770") {
+    if (code == HCBT_ACTIVATE && box_ == nullptr && GetClassNameW(window, className, 16) != 0 &&
+        std::wstring_view(className) == L"#32770") {
       box_ = window;
       owner_ = GetWindow(window, GW_OWNER);
       ownerVisible_ = IsWindowVisible(owner_) != FALSE;
