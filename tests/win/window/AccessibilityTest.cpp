@@ -18,6 +18,7 @@
 #include "ui/Unit1.h"
 #include "framework/forms/win/Application.h"
 #include "framework/htmllabel/win/LabelColours.h"
+#include "ApartmentType.h"
 #include "ClipboardText.h"
 #include "PlainStatus.h"
 #include "PrintedWindow.h"
@@ -419,24 +420,6 @@ TEST_F(Accessibility, AReferenceKeptPastTheWindowAnswersWithAnError) {
 }
 
 // ---------------------------------------------------------------- COM on the GUI thread
-
-// The calling thread's apartment: APTTYPE_STA or APTTYPE_MAINSTA for a single-threaded one,
-// -1 while the thread is not in COM.
-int ApartmentType() {
-  APTTYPE type{};
-  APTTYPEQUALIFIER qualifier{};
-  const HRESULT result = CoGetApartmentType(&type, &qualifier);
-  if (result == CO_E_NOTINITIALIZED) {
-    return -1;
-  }
-  EXPECT_EQ(result, S_OK);
-  return type;
-}
-
-bool InSingleThreadedApartment() {
-  const int type = ApartmentType();
-  return type == APTTYPE_STA || type == APTTYPE_MAINSTA;
-}
 
 // The program's own order, with no client in this thread that joins COM first: the apartment
 // comes with the screen reader's first request and stays while the window goes (its object is

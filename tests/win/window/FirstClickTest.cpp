@@ -3,7 +3,6 @@
 // A suite of its own, so that no other test has loaded shell32 first. And the click opens the
 // link from the thread's single-threaded apartment, which goes with the application.
 #include <windows.h>
-#include <objbase.h>
 
 #include <gtest/gtest.h>
 
@@ -11,8 +10,8 @@
 #include <string>
 
 #include "ui/Unit1.h"
+#include "ApartmentType.h"
 #include "framework/forms/win/Application.h"
-#include "win32/ProcAddress.h"
 
 namespace {
 
@@ -92,16 +91,6 @@ TEST(FirstClick, LoadsShell32FromTheSystemFolderAndNothingBeforeItDoes) {
       << "shell32 loaded from " << ModulePath(shell32).c_str();
 }
 
-// What the thread is in, through the ole32 that the click brought in: APTTYPE_STA or
-// APTTYPE_MAINSTA for a single-threaded apartment, -1 for none.
-int ApartmentType() {
-  decltype(&::CoGetApartmentType) getType = nullptr;
-  FindFunction(getType, GetModuleHandleW(L"ole32.dll"), "CoGetApartmentType");
-  APTTYPE type{};
-  APTTYPEQUALIFIER qualifier{};
-  return getType != nullptr && getType(&type, &qualifier) == S_OK ? static_cast<int>(type) : -1;
-}
-
 // Wine's IME puts a thread with a shown window into COM by itself, until the thread's last
 // window goes: what outlasts the windows (the form, then the application's own, as at the
 // program's end) is ours.
@@ -123,9 +112,8 @@ TEST(FirstClick, OpensFromASingleThreadedApartmentThatGoesWithTheApplication) {
     form.reset();
     DestroyWindow(application.Handle());
     PumpMessages();
-    const int type = ApartmentType();
-    EXPECT_TRUE(type == APTTYPE_STA || type == APTTYPE_MAINSTA)
-        << "after the click and the windows, apartment type " << type;
+    EXPECT_TRUE(InSingleThreadedApartment())
+        << "after the click and the windows, apartment type " << ApartmentType();
   }
   EXPECT_EQ(ApartmentType(), -1) << "COM still there after the application";
 }
