@@ -128,13 +128,16 @@ class KeyboardFocus : public ::testing::Test {
     if (!object) {
       return Focus::kOther;
     }
-    VARIANT state{};
-    EXPECT_EQ(object->get_accState(Child(kLinkChild), &state), S_OK);
     VARIANT focus{};
     EXPECT_EQ(object->get_accFocus(&focus), S_OK);
-    const bool linkFocused = (state.lVal & STATE_SYSTEM_FOCUSED) != 0;
-    EXPECT_EQ(linkFocused, focus.vt == VT_I4 && focus.lVal == kLinkChild)
-        << "the link's state and get_accFocus disagree";
+    const bool linkFocused = focus.vt == VT_I4 && focus.lVal == kLinkChild;
+    // Without a link, child 2 is the system's first child.
+    if (form_->QzHtmlLabel22->FocusCount() > 0) {
+      VARIANT state{};
+      EXPECT_EQ(object->get_accState(Child(kLinkChild), &state), S_OK);
+      EXPECT_EQ((state.lVal & STATE_SYSTEM_FOCUSED) != 0, linkFocused)
+          << "the link's state and get_accFocus disagree";
+    }
     if (linkFocused && GetFocus() == form_->Handle()) {
       return Focus::kLink;
     }
@@ -177,7 +180,7 @@ TEST_F(KeyboardFocus, TabAndShiftTabGoThroughTheLinkAndTheButtonAndAround) {
     SCOPED_TRACE(c.name);
     form_->QzHtmlLabel22->SetHtml(c.html);
     EXPECT_EQ(Focused(), Focus::kButton) << "at start";
-    if (c.html == MissingText(true)) {
+    if (form_->QzHtmlLabel22->FocusCount() > 0) {
       VARIANT state{};
       ASSERT_EQ(ClientObject()->get_accState(Child(kLinkChild), &state), S_OK);
       EXPECT_NE(state.lVal & STATE_SYSTEM_FOCUSABLE, 0) << "the link is focusable";
