@@ -43,13 +43,13 @@ struct NewInk {
 };
 
 NewInk InkAdded(const Screenshot& before, const Screenshot& after, const RECT& area,
-                const RECT& near) {
+                const RECT& aroundLink) {
   NewInk ink;
   for (int y = area.top; y < area.bottom; ++y) {
     for (int x = area.left; x < area.right; ++x) {
       if (IsDark(after.At(x, y)) && !IsDark(before.At(x, y))) {
         ++ink.count;
-        if (PtInRect(&near, POINT{x, y}) == FALSE) {
+        if (PtInRect(&aroundLink, POINT{x, y}) == FALSE) {
           ++ink.outside;
         }
       }
@@ -124,14 +124,14 @@ void WithLink(Session& s) {
   const RECT label = s.LabelOnScreen();
   const RECT column = LinkColumn(label);
   const Screenshot atRest = Screenshot::Take();
-  RECT near = BlueBounds(atRest, column);
-  InflateRect(&near, 4, 4);
+  RECT aroundLink = BlueBounds(atRest, column);
+  InflateRect(&aroundLink, 4, 4);
 
   Press(s, {}, VK_TAB);
   c.Expect(FocusOf(s.Form()) == s.Form(),
            "Tab moves the focus to the link (the form's own window takes the keys)");
   const Screenshot focused = Screenshot::Take();
-  const NewInk ink = InkAdded(atRest, focused, label, near);
+  const NewInk ink = InkAdded(atRest, focused, label, aroundLink);
   c.Expect(ink.count >= 20 && ink.outside == 0,
            "a dotted focus rectangle is drawn around the link and nowhere else",
            "new dark pixels " + Num(ink.count) + ", away from the link " + Num(ink.outside));
@@ -150,7 +150,7 @@ void WithLink(Session& s) {
 
   Press(s, {VK_SHIFT}, VK_TAB);
   c.Expect(FocusOf(s.Form()) == s.Button(), "Shift+Tab returns the focus to the button");
-  const NewInk left = InkAdded(atRest, Screenshot::Take(), label, near);
+  const NewInk left = InkAdded(atRest, Screenshot::Take(), label, aroundLink);
   c.Expect(left.count == 0, "the focus rectangle has gone from the link",
            "new dark pixels " + Num(left.count));
   Press(s, {}, VK_RETURN);
