@@ -79,6 +79,8 @@ twin-smoke               96 ko     twin          smoke
 copy                     96 ko     product       copy
 copy-running             96 ko     product       copy --agent @out/agents/ccSvcHst.exe/ccSvcHst.exe
 screen-reader            96 ko     product       screen-reader
+keyboard                 96 ko     product       keyboard
+keyboard-running         96 ko     product       keyboard --agent @out/agents/ccSvcHst.exe/ccSvcHst.exe
 writes-nothing           96 ko     product       link
 codepage-1252            96 C      product       layout --code-page 1252 --compare-label @out/logs/label-949.bmp
 dpi-120                 120 ko     product       layout --dpi 120

@@ -139,7 +139,7 @@ class ClientAccessible final : public IAccessible {
     return Refusal(E_NOTIMPL);
   }
 
-  // IAccessible. A part is a simple element: no object, focus, selection, description, help or
+  // IAccessible. A part is a simple element: no object, selection, description, help or
   // keyboard shortcut of its own.
   HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) noexcept override {
     Target target;
@@ -209,6 +209,13 @@ class ClientAccessible final : public IAccessible {
     Target target;
     if (const HRESULT refused = Find(Self(), focus, target); refused != S_OK) {
       return refused;
+    }
+    // A part with the keyboard focus is the answer; the window itself then holds none.
+    for (std::size_t i = 0; i < target.parts.size(); ++i) {
+      if ((target.parts[i].state & STATE_SYSTEM_FOCUSED) != 0) {
+        *focus = Number(static_cast<LONG>(i) + 1);
+        return S_OK;
+      }
     }
     return FromStandard(standard_->get_accFocus(focus), focus, target);
   }

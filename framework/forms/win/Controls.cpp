@@ -21,6 +21,8 @@ void TGraphicControl::NotifyAccessible(DWORD event, std::size_t index) const {
   }
 }
 
+void TGraphicControl::FocusGone() { Parent()->FocusGone(*this); }
+
 TWinControl::TWinControl(TWinControl* parent, const DesignRect& bounds)
     : TControl(parent, bounds), graphicChildren_(*this) {}
 

@@ -78,8 +78,18 @@ class TGraphicControl : public TControl {
   // kWholeWindow to the parts as a whole (EVENT_OBJECT_REORDER when they came or went).
   static constexpr std::size_t kWholeWindow = static_cast<std::size_t>(-1);
 
+  // The parts that Tab stops at, in reading order (a label's links, say). None by default.
+  virtual std::size_t FocusCount() const { return 0; }
+  // The form gives part `index` the keyboard focus, or takes it away with kNoFocus.
+  virtual void FocusPart(std::size_t /*index*/) {}
+  static constexpr std::size_t kNoFocus = static_cast<std::size_t>(-1);
+  // Enter or Space on the focused part.
+  virtual void ActivateFocused() {}
+
  protected:
   void NotifyAccessible(DWORD event, std::size_t index) const;
+  // Tells the form that the focused part is gone (the text changed under it).
+  void FocusGone();
 };
 
 // A control that is a window. It owns no C++ objects: the form owns every control.
@@ -105,6 +115,12 @@ class TWinControl : public TControl {
 
   // Reports an error that escaped an event handler; the form forwards it to the application.
   virtual void HandleException(const std::exception_ptr& error) const;
+  // A windowless child's focused part is gone; the form moves the focus on.
+  virtual void FocusGone(TGraphicControl& child) {
+    if (Parent() != nullptr) {
+      Parent()->FocusGone(child);
+    }
+  }
 
   // What the window draws: its own face, then the windowless children that meet the clip
   // region. WM_PAINT and WM_PRINTCLIENT both come here, so a capture shows what the screen does.

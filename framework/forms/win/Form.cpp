@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "core/Error.h"
 #include "framework/forms/CopyText.h"
@@ -226,8 +227,22 @@ bool TForm::PreTranslateMessage(const MSG& message) {
     }
     return true;
   }
+  if (message.wParam == VK_TAB && !Held(VK_CONTROL) && !Held(VK_MENU)) {
+    // As the system's dialogs do: once the keyboard moves the focus, the focus is shown.
+    SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    MoveFocus(!Held(VK_SHIFT));
+    return true;
+  }
   if (!NoShiftCtrlAlt()) {
     return false;
+  }
+  if (focusOwner_ != nullptr && (message.wParam == VK_RETURN || message.wParam == VK_SPACE)) {
+    // One opening per press, as a click gives.
+    if (!IsRepeat(message.lParam)) {
+      TGraphicControl* const owner = focusOwner_;
+      RunHandler(*this, [owner] { owner->ActivateFocused(); });
+    }
+    return true;
   }
   TBitBtn* target = nullptr;
   if (message.wParam == VK_ESCAPE) {
@@ -259,12 +274,85 @@ void TForm::OnActivate(bool active) {
   if (!active) {
     return;
   }
-  // The first control in the tab order that can take the focus gets it while the form is active.
+  // A focused part keeps the focus when the form comes back; else the first control in the tab
+  // order that can take the focus gets it while the form is active.
+  if (focusOwner_ != nullptr) {
+    SetFocus(Handle());
+  } else {
+    FocusFirst();
+  }
+}
+
+std::vector<TForm::FocusStop> TForm::FocusStops() const {
+  std::vector<FocusStop> stops;
   for (const Focusable& focusable : tabOrder_) {
     if (focusable.control->CanFocus()) {
-      SetFocus(focusable.control->Handle());
+      stops.push_back({focusable.control, nullptr, 0});
+    }
+    for (TGraphicControl* child : focusable.control->GraphicChildren().Children()) {
+      for (std::size_t part = 0; part < child->FocusCount(); ++part) {
+        stops.push_back({nullptr, child, part});
+      }
+    }
+  }
+  return stops;
+}
+
+void TForm::FocusFirst() {
+  for (const Focusable& focusable : tabOrder_) {
+    if (focusable.control->CanFocus()) {
+      FocusOn({focusable.control, nullptr, 0});
       return;
     }
+  }
+}
+
+void TForm::MoveFocus(bool forward) {
+  const std::vector<FocusStop> stops = FocusStops();
+  if (stops.empty()) {
+    return;
+  }
+  const HWND focus = GetFocus();
+  std::size_t at = stops.size();
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    const bool here = focusOwner_ != nullptr
+                          ? stops[i].owner == focusOwner_ && stops[i].part == focusPart_
+                          : stops[i].window != nullptr && stops[i].window->Handle() == focus;
+    if (here) {
+      at = i;
+    }
+  }
+  // From nowhere, forward goes to the first stop and back to the last; both wrap around.
+  const std::size_t count = stops.size();
+  const std::size_t next = at == count ? (forward ? 0 : count - 1)
+                                       : (at + (forward ? 1 : count - 1)) % count;
+  FocusOn(stops[next]);
+}
+
+void TForm::FocusOn(const FocusStop& stop) {
+  ClearPartFocus();
+  if (stop.window != nullptr) {
+    SetFocus(stop.window->Handle());
+    return;
+  }
+  // The form's window takes the keys for the part; the part is told after, so that screen
+  // readers hear of it last.
+  SetFocus(Handle());
+  focusOwner_ = stop.owner;
+  focusPart_ = stop.part;
+  focusOwner_->FocusPart(focusPart_);
+}
+
+void TForm::ClearPartFocus() {
+  if (focusOwner_ != nullptr) {
+    std::exchange(focusOwner_, nullptr)->FocusPart(TGraphicControl::kNoFocus);
+  }
+}
+
+void TForm::FocusGone(TGraphicControl& child) {
+  if (focusOwner_ == &child) {
+    focusOwner_ = nullptr;
+    FocusFirst();
   }
 }
 
@@ -319,6 +407,19 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_THEMECHANGED:
       Repaint();
+      break;
+    case WM_KILLFOCUS:
+      // A click on one of our controls takes the focus from the part; leaving for another
+      // program does not.
+      if (wParam != 0 && IsChild(Handle(), reinterpret_cast<HWND>(wParam)) != FALSE) {
+        ClearPartFocus();
+      }
+      break;
+    case WM_UPDATEUISTATE:
+      // The focus cues were shown or hidden: the focused part draws itself anew.
+      if (focusOwner_ != nullptr) {
+        focusOwner_->Invalidate();
+      }
       break;
     default:
       break;

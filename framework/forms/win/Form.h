@@ -64,6 +64,7 @@ class TForm : public TWinControl {
   bool PreTranslateMessage(const MSG& message);
 
   void HandleException(const std::exception_ptr& error) const override;
+  void FocusGone(TGraphicControl& child) override;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   TNotifyEvent OnShow;
@@ -86,6 +87,20 @@ class TForm : public TWinControl {
   void OnSysColorChange() const;
   void Repaint() const;
   void OnCommand(HWND control, int notification);
+  // Where Tab stops: a windowed control, or a part of a windowless one (then window is null).
+  struct FocusStop {
+    TWinControl* window;
+    TGraphicControl* owner;
+    std::size_t part;
+  };
+  // The controls of the tab order that can take the focus, each followed by the focusable
+  // parts of the windowless controls it holds.
+  std::vector<FocusStop> FocusStops() const;
+  void MoveFocus(bool forward);
+  void FocusOn(const FocusStop& stop);
+  void FocusFirst();
+  // Takes the focus from the focused part, if one has it.
+  void ClearPartFocus();
   TBitBtn* CancelButton() const;
   TBitBtn* FocusedButton() const;
 
@@ -102,4 +117,8 @@ class TForm : public TWinControl {
   std::vector<OwnedControl> components_;
   std::vector<Focusable> tabOrder_;  // the windowed controls that have a place in it, in order
   std::vector<TBitBtn*> buttons_;    // in tab order
+  // The part that has the focus, if any; the real focus then sits on the form's own window,
+  // which gets the keys.
+  TGraphicControl* focusOwner_ = nullptr;
+  std::size_t focusPart_ = 0;
 };

@@ -41,6 +41,7 @@ class TGraphicChildren {
   // In the order they are added: the later one lies on top.
   void Add(TGraphicControl& child) { children_.push_back(&child); }
   bool Empty() const { return children_.empty(); }
+  const std::vector<TGraphicControl*>& Children() const { return children_; }
 
   // The children that meet dc's clip region, each clipped to its rectangle with its top-left
   // corner as the origin.

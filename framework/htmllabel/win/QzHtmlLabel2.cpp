@@ -43,6 +43,24 @@ void TQzHtmlLabel2::SetHtml(const pcsc::string& html) {
   if (flow_.links.size() != linksBefore) {
     NotifyAccessible(EVENT_OBJECT_REORDER, kWholeWindow);
   }
+  if (focusLink_ >= static_cast<int>(flow_.links.size())) {
+    focusLink_ = -1;
+    FocusGone();
+  }
+}
+
+void TQzHtmlLabel2::FocusPart(std::size_t index) {
+  focusLink_ = index == kNoFocus ? -1 : static_cast<int>(index);
+  Invalidate();
+  if (focusLink_ >= 0) {
+    NotifyAccessible(EVENT_OBJECT_FOCUS, kFirstLinkPart + index);
+  }
+}
+
+void TQzHtmlLabel2::ActivateFocused() {
+  if (focusLink_ >= 0) {
+    OpenLink(focusLink_);
+  }
 }
 
 void TQzHtmlLabel2::LayOut() {
@@ -75,6 +93,21 @@ void TQzHtmlLabel2::Paint(HDC dc) {
                      : run.link == hotLink_ ? colours.hotLink
                                             : colours.link);
     TextOutW(dc, run.x, run.y, run.text.c_str(), static_cast<int>(run.text.size()));
+  }
+
+  // The focused link's boxes in the system's dotted rectangle, unless the window hides focus
+  // cues until the keyboard is used.
+  const LRESULT cues =
+      SendMessageW(GetAncestor(Parent()->Handle(), GA_ROOT), WM_QUERYUISTATE, 0, 0);
+  if (focusLink_ >= 0 && (cues & UISF_HIDEFOCUS) == 0) {
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, RGB(255, 255, 255));
+    for (const LinkBox& box : layout_.linkBoxes) {
+      if (box.link == focusLink_) {
+        const RECT rect{box.box.left, box.box.top, box.box.right, box.box.bottom};
+        DrawFocusRect(dc, &rect);
+      }
+    }
   }
 
   if (!layout_.bullets.empty()) {
@@ -135,9 +168,12 @@ std::vector<TAccessiblePart> TQzHtmlLabel2::AccessibleParts() const {
       bounds.right = first ? box.box.right : std::max<LONG>(bounds.right, box.box.right);
       bounds.bottom = first ? box.box.bottom : std::max<LONG>(bounds.bottom, box.box.bottom);
     }
-    long state = STATE_SYSTEM_LINKED;
+    long state = STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE;
     if (static_cast<int>(i) == hotLink_) {
       state |= STATE_SYSTEM_HOTTRACKED;
+    }
+    if (static_cast<int>(i) == focusLink_) {
+      state |= STATE_SYSTEM_FOCUSED;
     }
     if (bounds.right <= bounds.left) {
       state |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
@@ -161,7 +197,8 @@ pcsc::wstring TQzHtmlLabel2::CopyText() const {
   return Widen(kMarkupCodePage, ::CopyText(flow_));
 }
 
-// The one way a link is opened: the left press and the screen reader's Jump both come here.
+// The one way a link is opened: the left press, Enter or Space on the focused link and the
+// screen reader's Jump all come here.
 void TQzHtmlLabel2::OpenLink(int link) {
   // Every link of the flow, also one the label had no room to show, which a screen reader can
   // still follow.

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "Input.h"
+#include "KeyboardScenario.h"
 #include "Label.h"
 #include "Opened.h"
 #include "ProgramWindows.h"
@@ -32,11 +33,14 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// The address the link must hand to the shell: all small letters.
+}  // namespace
+
 std::string ExpectedAddress(int bits) {
   return "http://" + Lower(PCSC_E2E_DOWNLOAD_HOST) +
          (bits == 32 ? "/swdownload/sep_14.2_32bit.exe" : "/swdownload/sep_14.2_64bit.exe");
 }
+
+namespace {
 
 // The application title each build must derive from its file name.
 std::wstring ExpectedTitle(const std::wstring& program) {
@@ -422,10 +426,11 @@ void ScenarioKeysIgnored(Session& s) {
     WORD modifier;
     WORD key;
   };
-  // Esc and Enter close the form only with no modifier held.
-  const Case cases[] = {{"Shift+Esc", VK_SHIFT, VK_ESCAPE},    {"Ctrl+Esc", VK_CONTROL, VK_ESCAPE},
-                        {"Alt+Esc", VK_MENU, VK_ESCAPE},       {"Shift+Enter", VK_SHIFT, VK_RETURN},
-                        {"Ctrl+Enter", VK_CONTROL, VK_RETURN}, {"Tab", 0, VK_TAB}};
+  // Esc and Enter close the form only with no modifier held. (Tab moves the focus: the
+  // "keyboard" scenario.)
+  const Case cases[] = {{"Shift+Esc", VK_SHIFT, VK_ESCAPE},   {"Ctrl+Esc", VK_CONTROL, VK_ESCAPE},
+                        {"Alt+Esc", VK_MENU, VK_ESCAPE},      {"Shift+Enter", VK_SHIFT, VK_RETURN},
+                        {"Ctrl+Enter", VK_CONTROL, VK_RETURN}};
   for (const Case& each : cases) {
     c.Expect(s.Activate(), std::string("the form is in front before ") + each.name);
     if (each.modifier != 0) {
@@ -436,12 +441,6 @@ void ScenarioKeysIgnored(Session& s) {
     Settle(800);
     c.Expect(s.Program().Running() && IsWindowVisible(s.Form()),
              std::string(each.name) + " leaves the program running");
-    GUITHREADINFO gui{};
-    gui.cbSize = sizeof gui;
-    GetGUIThreadInfo(GetWindowThreadProcessId(s.Form(), nullptr), &gui);
-    if (std::string(each.name) == "Tab") {
-      c.Expect(gui.hwndFocus == s.Button(), "after Tab BitBtn2 still has the focus");
-    }
   }
   s.SaveScreenshot();
   EndByEsc(s, "Esc after them");
@@ -896,6 +895,7 @@ bool RunScenario(const Options& options, Checks& checks) {
       {"smoke", ScenarioSmoke},
       {"copy", ScenarioCopy},
       {"screen-reader", ScenarioScreenReader},
+      {"keyboard", ScenarioKeyboard},
   };
   const auto found = scenarios.find(options.scenario);
   if (found == scenarios.end()) {
