@@ -99,6 +99,7 @@ TForm::TForm(TFormOwner& application, const FormDesign& design)
     throw pcsc::Error("TForm: cannot create the form's window");
   }
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  Place(design.left, design.top);
 
   // A fixed dialog can be moved and closed, nothing else.
   const HMENU systemMenu = GetSystemMenu(window, FALSE);
@@ -120,9 +121,12 @@ void TForm::ScaleTo(int pixelsPerInch) {
   zeroHeight_ = HeightOfZero(font_.get());
 }
 
+DesignRect TForm::ClientBounds(int zeroHeight) const {
+  return ScaledRect(DesignRect{0, 0, design_.clientWidth, design_.clientHeight}, zeroHeight);
+}
+
 SIZE TForm::FrameSize(int zeroHeight, int pixelsPerInch) const {
-  const DesignRect client =
-      ScaledRect(DesignRect{0, 0, design_.clientWidth, design_.clientHeight}, zeroHeight);
+  const DesignRect client = ClientBounds(zeroHeight);
   const RECT frame =
       FrameRect(client.width, client.height, FrameOf(design_.borderStyle), pixelsPerInch);
   return SIZE{frame.right - frame.left, frame.bottom - frame.top};
@@ -144,10 +148,23 @@ void TForm::OnDpiChanged(int pixelsPerInch, const RECT& suggested) {
   }
   // Windows' suggestion places the window; its size is the rule's, where a system that sends
   // no WM_GETDPISCALEDSIZE suggests the old size scaled.
-  const SIZE frame = FrameSize(zeroHeight_, pixelsPerInch_);
-  SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, frame.cx, frame.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  Place(suggested.left, suggested.top);
   Repaint();
+}
+
+void TForm::Place(int left, int top) const {
+  const SIZE frame = FrameSize(zeroHeight_, pixelsPerInch_);
+  SetWindowPos(Handle(), nullptr, left, top, frame.cx, frame.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  // A system that draws the frame at another density than the window's (Wine draws every
+  // frame at the system's) leaves another client area: the frame takes the difference.
+  const DesignRect wanted = ClientBounds(zeroHeight_);
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  if (client.right != wanted.width || client.bottom != wanted.height) {
+    SetWindowPos(Handle(), nullptr, 0, 0, frame.cx + wanted.width - client.right,
+                 frame.cy + wanted.height - client.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void TForm::CreateControl(const ControlDesign& row) {

@@ -78,8 +78,12 @@ class TForm : public TWinControl {
   // on every change of density alike, always from the stored design.
   void ScaleTo(int pixelsPerInch);
   FormContext Context() const { return FormContext{font_.get(), pixelsPerInch_}; }
+  // The design's client area scaled to that height of "0".
+  DesignRect ClientBounds(int zeroHeight) const;
   // The window's outer size for the design's client area scaled to that height of "0".
   SIZE FrameSize(int zeroHeight, int pixelsPerInch) const;
+  // Places the window with its client area as the rule gives it now.
+  void Place(int left, int top) const;
   // WM_DPICHANGED: the rule again for the new density, at the place Windows suggests.
   void OnDpiChanged(int pixelsPerInch, const RECT& suggested);
   // WM_GETDPISCALEDSIZE: the size the rule gives at the new density.
