@@ -51,6 +51,8 @@ ALLOWED = {
         "LoadIconW", "LoadImageW",
         # The system's button procedure under the group box, which the window layer subclasses.
         "CallWindowProcW",
+        # The density of the monitor the window opens on, and the new place after a change.
+        "MonitorFromPoint", "SetWindowPos",
         # Ctrl+C: the caption and the clipboard.
         "CloseClipboard", "EmptyClipboard", "GetWindowTextLengthW", "GetWindowTextW",
         "OpenClipboard", "SetClipboardData",

@@ -194,8 +194,11 @@ def check_manifest(r, build, image, version_quad):
     aware = root.find(settings + "ws2005:dpiAware", NS)
     r.check(build, "dpiAware true", aware is not None and aware.text.strip().lower() == "true")
     awareness = root.find(settings + "ws2016:dpiAwareness", NS)
-    r.check(build, "dpiAwareness system",
-            awareness is not None and awareness.text.strip().lower() == "system")
+    # Per-monitor v2 first, then the fallbacks for systems that do not know it, in that order.
+    r.check(build, "dpiAwareness PerMonitorV2, PerMonitor, System",
+            awareness is not None and [v.strip().lower() for v in awareness.text.split(",")]
+            == ["permonitorv2", "permonitor", "system"],
+            awareness.text if awareness is not None else None)
     controls = [a for a in root.findall("v1:dependency/v1:dependentAssembly/v1:assemblyIdentity",
                                          NS)
                 if a.get("name") == "Microsoft.Windows.Common-Controls"]

@@ -31,6 +31,13 @@ void TWinControl::DetachWindow() {
   handle_ = nullptr;
 }
 
+void TWinControl::ChangeScale(const DesignRect& bounds, const FormContext& form) {
+  TControl::ChangeScale(bounds, form);
+  SetWindowPos(handle_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(form.font), FALSE);
+}
+
 void TWinControl::HandleException(const std::exception_ptr& error) const {
   if (Parent() != nullptr) {
     Parent()->HandleException(error);

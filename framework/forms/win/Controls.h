@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "FormDesign.h"
 #include "GraphicChildren.h"
 #include "core/String.h"
 #include "framework/forms/Scaling.h"
@@ -41,6 +42,12 @@ class TControl : public TObject {
 
   // The control as a window that others can be placed in, or null for a windowless one.
   virtual TWinControl* AsWinControl() { return nullptr; }
+
+  // The form's scaling rule gave new bounds, font and density (the screen's density changed):
+  // the control takes them as its maker took them at creation.
+  virtual void ChangeScale(const DesignRect& bounds, const FormContext& /*form*/) {
+    bounds_ = bounds;
+  }
 
   // What the control adds when the user copies its form (Ctrl+C), lines ending in CR LF; empty
   // for a control that has nothing to say there.
@@ -107,6 +114,9 @@ class TWinControl : public TControl {
   // The windowless controls in this window.
   TGraphicChildren& GraphicChildren() { return graphicChildren_; }
   const TGraphicChildren& GraphicChildren() const { return graphicChildren_; }
+
+  // Moves the window to the new bounds and gives it the form's new font.
+  void ChangeScale(const DesignRect& bounds, const FormContext& form) override;
 
   // Whether the control takes the keyboard focus now; only such controls get it.
   virtual bool CanFocus() const { return false; }

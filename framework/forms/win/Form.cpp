@@ -7,18 +7,15 @@
 
 #include "core/Error.h"
 #include "framework/forms/CopyText.h"
+#include "Density.h"
 #include "StdCtrls.h"
 #include "WindowClass.h"
 #include "WindowThunk.h"
 #include "win32/Clipboard.h"
 #include "win32/Font.h"
+#include "win32/ProcAddress.h"
 
 namespace {
-
-int ScreenPixelsPerInch() {
-  const WindowDc screen(nullptr);
-  return GetDeviceCaps(screen.get(), LOGPIXELSY);
-}
 
 int HeightOfZero(HFONT font) {
   const WindowDc screen(nullptr);
@@ -56,19 +53,30 @@ FrameStyle FrameOf(TBorderStyle borderStyle) {
   throw pcsc::Error("TForm: unknown border style");
 }
 
+// The outer rectangle for a client rectangle. Windows 10 1607 and later size the frame for the
+// window's density; before, there is one density, and the frame is sized for it.
+RECT FrameRect(int width, int height, const FrameStyle& frameStyle, int pixelsPerInch) {
+  RECT frame{0, 0, width, height};
+  using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  AdjustForDpi adjustForDpi = nullptr;
+  FindFunction(adjustForDpi, GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi");
+  if (adjustForDpi == nullptr ||
+      adjustForDpi(&frame, frameStyle.style, FALSE, frameStyle.exStyle,
+                   static_cast<UINT>(pixelsPerInch)) == FALSE) {
+    AdjustWindowRectEx(&frame, frameStyle.style, FALSE, frameStyle.exStyle);
+  }
+  return frame;
+}
+
 }  // namespace
 
 TForm::TForm(TFormOwner& application, const FormDesign& design)
     : TWinControl(nullptr, DesignRect{design.left, design.top, design.clientWidth,
                                       design.clientHeight}),
       application_(application),
+      design_(design),
       className_(design.className) {
-  // The font follows the screen's density; everything else follows the font's "0".
-  pixelsPerInch_ = ScreenPixelsPerInch();
-  font_ = MakeFont(design.font.name, ScaledFontHeight(design.font.height, pixelsPerInch_));
-  zeroHeight_ = HeightOfZero(font_.get());
-  const DesignRect client =
-      ScaledRect(DesignRect{0, 0, design.clientWidth, design.clientHeight}, zeroHeight_);
+  ScaleTo(DensityAt(POINT{design.left, design.top}));
 
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
@@ -80,17 +88,17 @@ TForm::TForm(TFormOwner& application, const FormDesign& design)
   windowClass.lpszClassName = design.className;
   RegisterWindowClass(windowClass, "TForm");
   const FrameStyle frameStyle = FrameOf(design.borderStyle);
-  RECT frame{0, 0, client.width, client.height};
-  AdjustWindowRectEx(&frame, frameStyle.style, FALSE, frameStyle.exStyle);
+  const SIZE frame = FrameSize(zeroHeight_, pixelsPerInch_);
   // The window procedure takes the window into this object as it is created.
   const HWND window = CreateWindowExW(
       frameStyle.exStyle, design.className, design.caption, frameStyle.style, design.left,
-      design.top, frame.right - frame.left, frame.bottom - frame.top, application_.Handle(),
-      nullptr, application_.Instance(), static_cast<TWinControl*>(this));
+      design.top, frame.cx, frame.cy, application_.Handle(), nullptr, application_.Instance(),
+      static_cast<TWinControl*>(this));
   if (window == nullptr) {
     throw pcsc::Error("TForm: cannot create the form's window");
   }
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  Place(design.left, design.top);
 
   // A fixed dialog can be moved and closed, nothing else.
   const HMENU systemMenu = GetSystemMenu(window, FALSE);
@@ -105,6 +113,59 @@ TForm::~TForm() {
   }
 }
 
+void TForm::ScaleTo(int pixelsPerInch) {
+  // The font follows the density; everything else follows the font's "0".
+  pixelsPerInch_ = pixelsPerInch;
+  font_ = MakeFont(design_.font.name, ScaledFontHeight(design_.font.height, pixelsPerInch_));
+  zeroHeight_ = HeightOfZero(font_.get());
+}
+
+DesignRect TForm::ClientBounds(int zeroHeight) const {
+  return ScaledRect(DesignRect{0, 0, design_.clientWidth, design_.clientHeight}, zeroHeight);
+}
+
+SIZE TForm::FrameSize(int zeroHeight, int pixelsPerInch) const {
+  const DesignRect client = ClientBounds(zeroHeight);
+  const RECT frame =
+      FrameRect(client.width, client.height, FrameOf(design_.borderStyle), pixelsPerInch);
+  return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+SIZE TForm::ScaledSize(int pixelsPerInch) const {
+  const ScopedFont font =
+      MakeFont(design_.font.name, ScaledFontHeight(design_.font.height, pixelsPerInch));
+  return FrameSize(HeightOfZero(font.get()), pixelsPerInch);
+}
+
+void TForm::OnDpiChanged(int pixelsPerInch, const RECT& suggested) {
+  // The windows keep the old font until each has the new one.
+  const ScopedFont previous = std::move(font_);
+  ScaleTo(pixelsPerInch);
+  SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  for (const OwnedControl& component : components_) {
+    component.control->ChangeScale(ScaledRect(component.row->bounds, zeroHeight_), Context());
+  }
+  // Windows' suggestion places the window; its size is the rule's, where a system that sends
+  // no WM_GETDPISCALEDSIZE suggests the old size scaled.
+  Place(suggested.left, suggested.top);
+  Repaint();
+}
+
+void TForm::Place(int left, int top) const {
+  const SIZE frame = FrameSize(zeroHeight_, pixelsPerInch_);
+  SetWindowPos(Handle(), nullptr, left, top, frame.cx, frame.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  // A system that draws the frame at another density than the window's (Wine draws every
+  // frame at the system's) leaves another client area: the frame takes the difference.
+  const DesignRect wanted = ClientBounds(zeroHeight_);
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  if (client.right != wanted.width || client.bottom != wanted.height) {
+    SetWindowPos(Handle(), nullptr, 0, 0, frame.cx + wanted.width - client.right,
+                 frame.cy + wanted.height - client.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 void TForm::CreateControl(const ControlDesign& row) {
   TWinControl* parent = this;
   if (row.parent != nullptr) {
@@ -115,9 +176,8 @@ void TForm::CreateControl(const ControlDesign& row) {
                   " is not an earlier windowed control");
     }
   }
-  const FormContext context{font_.get(), pixelsPerInch_};
   std::unique_ptr<TControl> control =
-      row.make(*parent, row, ScaledRect(row.bounds, zeroHeight_), context);
+      row.make(*parent, row, ScaledRect(row.bounds, zeroHeight_), Context());
   TControl* const made = control.get();
   components_.push_back({&row, std::move(control)});
 
@@ -421,6 +481,12 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         focusOwner_->Invalidate();
       }
       break;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_GETDPISCALEDSIZE:
+      *reinterpret_cast<SIZE*>(lParam) = ScaledSize(static_cast<int>(wParam));
+      return TRUE;
     default:
       break;
   }

@@ -1,5 +1,5 @@
 // A top-level form made from its stored design: the frame of its border style, the scaling
-// rule, the show event, the keys a dialog answers (Ctrl+C copying its text among them), changes
+// rule at the density of its monitor and again when that changes, the show event, the keys a dialog answers (Ctrl+C copying its text among them), changes
 // of colours and theme passed on to its controls, and ownership of its controls.
 #pragma once
 
@@ -75,6 +75,20 @@ class TForm : public TWinControl {
     std::unique_ptr<TControl> control;
   };
 
+  // The scaling rule at a density: the window font and the height of "0" in it. At creation and
+  // on every change of density alike, always from the stored design.
+  void ScaleTo(int pixelsPerInch);
+  FormContext Context() const { return FormContext{font_.get(), pixelsPerInch_}; }
+  // The design's client area scaled to that height of "0".
+  DesignRect ClientBounds(int zeroHeight) const;
+  // The window's outer size for the design's client area scaled to that height of "0".
+  SIZE FrameSize(int zeroHeight, int pixelsPerInch) const;
+  // Places the window with its client area as the rule gives it now.
+  void Place(int left, int top) const;
+  // WM_DPICHANGED: the rule again for the new density, at the place Windows suggests.
+  void OnDpiChanged(int pixelsPerInch, const RECT& suggested);
+  // WM_GETDPISCALEDSIZE: the size the rule gives at the new density.
+  SIZE ScaledSize(int pixelsPerInch) const;
   void CreateControl(const ControlDesign& row);
   TControl& FindComponent(const char* name, ControlMaker maker) const;
   const OwnedControl* FindRow(const char* name) const;
@@ -105,6 +119,7 @@ class TForm : public TWinControl {
   TBitBtn* FocusedButton() const;
 
   TFormOwner& application_;
+  const FormDesign design_;
   pcsc::wstring className_;
   // Fonts outlive the windows that use them: members go in reverse order.
   ScopedFont font_;

@@ -2,6 +2,7 @@
 #include "StdCtrls.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/Error.h"
@@ -120,10 +121,22 @@ TBitBtn::TBitBtn(TWinControl& parent, const DesignRect& bounds, const wchar_t* c
   // A plain system button: what it does reaches the form as WM_COMMAND, and from there Notify.
   AttachWindow(CreateButtonWindow(parent, bounds, caption, WS_TABSTOP | BS_PUSHBUTTON, font,
                                   "TBitBtn"));
-  if (kind_ == TBitBtnKind::bkCancel) {
-    glyph_ = MakeCancelIcon(MulDivRound(16, pixelsPerInch, kDesignPixelsPerInch));
-    SendMessageW(Handle(), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(glyph_.get()));
+  MakeGlyph(pixelsPerInch);
+}
+
+void TBitBtn::MakeGlyph(int pixelsPerInch) {
+  if (kind_ != TBitBtnKind::bkCancel) {
+    return;
   }
+  ScopedIcon glyph = MakeCancelIcon(MulDivRound(16, pixelsPerInch, kDesignPixelsPerInch));
+  SendMessageW(Handle(), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(glyph.get()));
+  // The old picture goes once the button no longer shows it.
+  glyph_ = std::move(glyph);
+}
+
+void TBitBtn::ChangeScale(const DesignRect& bounds, const FormContext& form) {
+  TWinControl::ChangeScale(bounds, form);
+  MakeGlyph(form.pixelsPerInch);
 }
 
 std::unique_ptr<TControl> TBitBtn::Create(TWinControl& parent, const ControlDesign& row,

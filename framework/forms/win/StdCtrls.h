@@ -40,6 +40,8 @@ class TBitBtn : public TWinControl {
                                           const DesignRect& bounds, const FormContext& form);
 
   bool Cancel() const { return kind_ == TBitBtnKind::bkCancel; }
+  // The cancel picture is made anew for the new density.
+  void ChangeScale(const DesignRect& bounds, const FormContext& form) override;
   bool CanFocus() const override;
   void Notify(int code) override;
   void Click();
@@ -47,6 +49,8 @@ class TBitBtn : public TWinControl {
   TNotifyEvent OnClick;
 
  private:
+  void MakeGlyph(int pixelsPerInch);
+
   TBitBtnKind kind_;
   ScopedIcon glyph_;
 };

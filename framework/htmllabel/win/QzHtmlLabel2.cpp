@@ -63,6 +63,13 @@ void TQzHtmlLabel2::ActivateFocused() {
   }
 }
 
+void TQzHtmlLabel2::ChangeScale(const DesignRect& bounds, const FormContext& form) {
+  TGraphicControl::ChangeScale(bounds, form);
+  font_ = MakeLabelFont(form.pixelsPerInch, false);
+  linkFont_ = MakeLabelFont(form.pixelsPerInch, true);
+  LayOut();
+}
+
 void TQzHtmlLabel2::LayOut() {
   LabelLayout laidOut;
   {

@@ -50,6 +50,9 @@ class TQzHtmlLabel2 : public TGraphicControl {
 
   TLinkClickedEvent OnLinkClicked;
 
+  // New fonts for the density, and the flow laid out again in them and the new size.
+  void ChangeScale(const DesignRect& bounds, const FormContext& form) override;
+
   void Paint(HDC dc) override;
   void MouseMove(int x, int y) override;
   void MouseDown(TMouseButton button, int x, int y) override;

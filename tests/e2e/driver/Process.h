@@ -17,6 +17,7 @@ class Process {
   Process& operator=(const Process&) = delete;
 
   DWORD Id() const { return id_; }
+  HANDLE Handle() const { return process_.get(); }
   DWORD ThreadId() const { return threadId_; }
   bool Running() const;
   // Waits for the process to end; true if it did within the time.

@@ -84,6 +84,50 @@ void ExpectEnvironment(const Session& s) {
          Num(s.ZeroHeight()) + " px");
 }
 
+// The DPI awareness the system reports for the program's process and for its form, as the
+// names of the manifest's values. Both calls are newer than Windows 7, so looked up by name.
+std::string AwarenessName(int awareness) {
+  switch (awareness) {
+    case 0: return "unaware";
+    case 1: return "system";
+    case 2: return "per-monitor";
+    default: return "unknown (" + std::to_string(awareness) + ")";
+  }
+}
+
+void NoteAwareness(const Session& s) {
+  Checks& c = s.Check();
+  using ProcessAwarenessFn = HRESULT(WINAPI*)(HANDLE, int*);
+  const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  const auto processAwareness = reinterpret_cast<ProcessAwarenessFn>(reinterpret_cast<void (*)()>(
+      shcore == nullptr ? nullptr : GetProcAddress(shcore, "GetProcessDpiAwareness")));
+  int awareness = -1;
+  if (processAwareness != nullptr &&
+      SUCCEEDED(processAwareness(s.Program().Handle(), &awareness))) {
+    c.Note("the system reports the program's process as " + AwarenessName(awareness) +
+           " DPI aware (GetProcessDpiAwareness)");
+  } else {
+    c.Note("the system does not report the program's process DPI awareness");
+  }
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  using WindowContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
+  using AwarenessFn = int(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  const auto windowContext = reinterpret_cast<WindowContextFn>(
+      reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+  const auto awarenessOf = reinterpret_cast<AwarenessFn>(
+      reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+  if (windowContext != nullptr && awarenessOf != nullptr) {
+    const DPI_AWARENESS_CONTEXT context = windowContext(s.Form());
+    c.Note("the system reports the form as " +
+           (context == nullptr ? std::string("of no awareness context")
+                               : AwarenessName(awarenessOf(context)) + " DPI aware") +
+           " (GetWindowDpiAwarenessContext)");
+  }
+  if (shcore != nullptr) {
+    FreeLibrary(shcore);
+  }
+}
+
 // Everything about the window that does not depend on what the status check said.
 void ExpectDesign(const Session& s) {
   Checks& c = s.Check();
@@ -101,6 +145,8 @@ void ExpectDesign(const Session& s) {
            "the form is owned by the application window (so only that one is in the taskbar)");
   c.Expect((GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_APPWINDOW) == 0,
            "the form asks for no taskbar entry of its own");
+
+  NoteAwareness(s);
 
   RECT frame{};
   GetWindowRect(form, &frame);
