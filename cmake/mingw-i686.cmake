@@ -15,3 +15,6 @@ endif()
 # sections nothing refers to dropped. The bytes stay the same from build to build.
 set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
 string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--gc-sections")
+# In one partition: GCC 12 split into several stops with an internal error in its dead-store
+# pass on this program (binds_to_current_def_p), and one partition is also the smaller exe.
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -flto-partition=one")
