@@ -461,7 +461,7 @@ struct WindowAccessibility::Connection {
     if (object) {
       object->Disconnect();
       // Clients in other processes hold it through COM's stub: that goes now, and their calls
-      // fail with RPC_E_DISCONNECTED as ours do.
+      // fail with COM's own error for a lost object (CO_E_OBJNOTCONNECTED, or an RPC error).
       api.coDisconnectObject(object.get(), 0);
       object.reset();
     }
