@@ -62,6 +62,8 @@ ALLOWED = {
         # High contrast: whether it is on, and the scheme's colours; everything painted anew
         # when they change.
         "GetSysColor", "RedrawWindow", "SystemParametersInfoW",
+        # The keyboard's focus on a link: the system's focus rectangle around it.
+        "DrawFocusRect",
         # 32-bit product only.
         "GetWindowLongW", "SetWindowLongW",
         # 64-bit twin only.
@@ -74,6 +76,8 @@ ALLOWED = {
         "SelectObject", "SetBkMode", "SetTextColor", "SetViewportOrgEx", "TextOutW",
         # The label's bullets in the text's colour, whichever that is.
         "SetDCBrushColor", "SetDCPenColor",
+        # The colours the focus rectangle's dots are drawn between.
+        "SetBkColor",
     },
     # Exported by name both by Windows 7's own comctl32 5.82 and by Common Controls 6, which
     # the manifest asks for.
