@@ -65,7 +65,10 @@ pcsc_make_prefix() {
   local dir=$1
   mkdir -p "$dir" || return 1
   dir=$(cd "$dir" && pwd)
-  WINEPREFIX=$dir pcsc_boot_prefix "$dir"
+  WINEPREFIX=$dir pcsc_boot_prefix "$dir" && return 0
+  # A full disk is the usual cause on a shared machine: Wine copies its DLLs into every prefix.
+  echo "set-up: $(df -h --output=avail "$dir" | tail -n 1 | tr -d ' ') free where $dir is; a prefix takes about 1.3 GB" >&2
+  return 1
 }
 
 # pcsc_boot_prefix DIR, with WINEPREFIX=DIR: pcsc_make_prefix's work, in a subshell so that the

@@ -13,7 +13,8 @@
 # of each under build/e2e/shots/ and its driver log under build/e2e/logs/, and exits non-zero if
 # any scenario failed. Everything it starts (Xvfb, the prefixes' wineservers) ends with it.
 # E2E_ONLY=<regex> runs only the scenarios whose names match (e.g. E2E_ONLY='link|dpi').
-# E2E_KEEP_PREFIXES=1 keeps the throwaway Wine prefixes (about 700 MB each) for a look.
+# E2E_KEEP_PREFIXES=1 keeps the throwaway Wine prefixes (over a gigabyte each) for a look;
+# without it each goes as soon as its rows are done, so that one at a time takes the disk.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -89,17 +90,17 @@ TABLE
 )
 
 prefixes=()
+# Ends a prefix's programs and, unless it is kept, removes it.
+drop_prefix() {
+  pcsc_end_prefix "$1"
+  [[ ${E2E_KEEP_PREFIXES:-0} == 1 ]] || rm -rf "$1" "$1.lock"
+}
 cleanup() {
   local prefix
   for prefix in "${prefixes[@]}"; do
-    pcsc_end_prefix "$prefix"
+    drop_prefix "$prefix"
   done
   pcsc_stop_xvfb
-  if [[ ${E2E_KEEP_PREFIXES:-0} != 1 ]]; then
-    for prefix in "${prefixes[@]}"; do
-      rm -rf "$prefix" "$prefix.lock"
-    done
-  fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -229,7 +230,7 @@ while read -r name dpi lang key args; do
   prefix=$out/prefix-$dpi-$lang
   opened=$out/opened-$dpi-$lang
   if [[ $prefix != "$current" ]]; then
-    [[ -n $current ]] && pcsc_end_prefix "$current"
+    [[ -n $current ]] && drop_prefix "$current"
     current=$prefix
     prefix_started=$SECONDS
     prefix_log=$out/logs/prefix-$dpi-$lang.log

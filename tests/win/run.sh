@@ -2,7 +2,8 @@
 # The windows test tier: the GoogleTest suites of the 32-bit build (the product's own code, under
 # Wine's WOW64 as on 64-bit Windows) and of the 64-bit twin, each in a prefix made fresh for the
 # run. Expects build/win32-tests and build/win64 to be built (./test.sh does that first): each
-# suite also starts the other build's helper process.
+# suite also starts the other build's helper process. A prefix takes over a gigabyte, so each
+# preset's two go when its suites are done (PCSC_KEEP_PREFIXES=1 keeps them for a look).
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.." || exit 1
 source tools/lib.sh
@@ -29,6 +30,9 @@ for preset in win32-tests win64; do
   # What each GoogleTest suite ran, from ctest's own log.
   grep -hE '^\[==========\] .* ran\.|^\[  (PASSED|FAILED)  \]|^\[  CRASHED \]|^\[ CUT SHORT \]' \
     "build/$preset/Testing/Temporary/LastTest.log" 2>/dev/null | sed "s/^/  $preset: /"
-  pcsc_end_prefix "$prefix"
+  for done_with in "$prefix" "$PWD/build/$preset/null-display-wine-prefix"; do
+    pcsc_end_prefix "$done_with"
+    [[ ${PCSC_KEEP_PREFIXES:-0} == 1 ]] || rm -rf "$done_with" "$done_with.lock"
+  done
 done
 exit "$failed"
