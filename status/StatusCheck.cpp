@@ -1,9 +1,9 @@
-// The selection of the status text from the two probe answers.
+// The selection of the status text from the two probe answers: a watch's first check, whose
+// order of questions is the one selection the program has.
 #include "StatusCheck.h"
 
+#include "StatusWatch.h"
+
 StatusText ChooseStatusText(const StatusProbes& probes) {
-  if (probes.processExists(kAgentProcessName)) {
-    return RunningText();
-  }
-  return MissingText(probes.isWindows64());
+  return StatusWatch(probes).ChooseStatusText();
 }

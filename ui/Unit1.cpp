@@ -1,19 +1,43 @@
-// The main window's event handlers: the status check when it is shown, and the exit button.
+// The main window's event handlers: the status check when it is shown and again while it is
+// open, and the exit button.
 #include "Unit1.h"
 
-#include "status/StatusCheck.h"
+#include <utility>
+
 #include "Unit1Design.h"
 
-TForm1::TForm1(TFormOwner& application) : TForm(application, kForm1Design) {
+TForm1::TForm1(TFormOwner& application)
+    : TForm(application, kForm1Design), Timer1(*this, kTimer1Interval), status_(ProgramProbes()) {
   CreateControls(kForm1Controls);
   GroupBox1 = &Component<TGroupBox>("GroupBox1");
   BitBtn2 = &Component<TBitBtn>("BitBtn2");
   QzHtmlLabel22 = &Component<TQzHtmlLabel2>("QzHtmlLabel22");
 
   OnShow = [this](TObject* sender) { FormShow(sender); };
+  OnActivate = [this](TObject* sender) { FormActivate(sender); };
   BitBtn2->OnClick = [this](TObject* sender) { BitBtn2Click(sender); };
+  Timer1.OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
 }
 
-void TForm1::FormShow(TObject* /*Sender*/) { QzHtmlLabel22->SetHtml(ChooseStatusText()); }
+void TForm1::FormShow(TObject* /*Sender*/) { QzHtmlLabel22->SetHtml(status_.ChooseStatusText()); }
+
+// The user may come back from installing the agent: the answer should be there at once. The
+// first activation comes with the show event, whose check has just run.
+void TForm1::FormActivate(TObject* /*Sender*/) {
+  if (std::exchange(activatedBefore_, true)) {
+    FollowAgent();
+  }
+}
 
 void TForm1::BitBtn2Click(TObject* /*Sender*/) { Close(); }
+
+void TForm1::Timer1Timer(TObject* /*Sender*/) { FollowAgent(); }
+
+void TForm1::FollowAgent() {
+  if (!Showing()) {
+    return;
+  }
+  if (const std::optional<StatusText> text = status_.Recheck()) {
+    QzHtmlLabel22->SetHtml(*text);
+  }
+}

@@ -21,3 +21,6 @@ inline constexpr ControlDesign kForm1Controls[] = {
     // No markup, no event handlers, no place in the tab order: it never takes the focus.
     {"QzHtmlLabel22", &TQzHtmlLabel2::Create, "GroupBox1", {8, 32, 297, 57}, L"", -1},
 };
+
+// How often, in milliseconds, the status is checked again while the window is open.
+inline constexpr UINT kTimer1Interval = 2000;

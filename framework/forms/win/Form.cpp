@@ -251,6 +251,10 @@ void TForm::Close() {
 
 bool TForm::Visible() const { return Handle() != nullptr && IsWindowVisible(Handle()) != FALSE; }
 
+bool TForm::Showing() const {
+  return Visible() && IsIconic(Handle()) == FALSE && IsIconic(application_.Handle()) == FALSE;
+}
+
 void TForm::HandleException(const std::exception_ptr& error) const {
   application_.ShowException(error);
 }
@@ -330,7 +334,7 @@ void TForm::CopyToClipboard() const {
                               parts));
 }
 
-void TForm::OnActivate(bool active) {
+void TForm::OnActivation(bool active) {
   if (!active) {
     return;
   }
@@ -340,6 +344,9 @@ void TForm::OnActivate(bool active) {
     SetFocus(Handle());
   } else {
     FocusFirst();
+  }
+  if (OnActivate) {
+    RunHandler(*this, [this] { OnActivate(this); });
   }
 }
 
@@ -446,7 +453,7 @@ void TForm::OnCommand(HWND control, int notification) {
 LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ACTIVATE:
-      OnActivate(LOWORD(wParam) != WA_INACTIVE);
+      OnActivation(LOWORD(wParam) != WA_INACTIVE);
       return 0;
     case WM_COMMAND:
       OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));

@@ -58,6 +58,8 @@ class TForm : public TWinControl {
   void Show(int showCommand);
   void Close();
   bool Visible() const;
+  // Visible and not minimised, itself or with the application: on the screen for the user.
+  bool Showing() const;
 
   // Esc, Enter, Ctrl+C and the like, looked at before the message is dispatched. True when
   // taken.
@@ -68,6 +70,8 @@ class TForm : public TWinControl {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   TNotifyEvent OnShow;
+  // The form became the active window.
+  TNotifyEvent OnActivate;
 
  private:
   struct OwnedControl {
@@ -96,7 +100,7 @@ class TForm : public TWinControl {
   [[noreturn]] void DesignError(const pcsc::string& what) const;
   // The caption and what the controls add, as text on the clipboard (Ctrl+C).
   void CopyToClipboard() const;
-  void OnActivate(bool active);
+  void OnActivation(bool active);
   // The system's colours, its high-contrast mode or the theme changed while the form is open.
   void OnSysColorChange() const;
   void Repaint() const;
