@@ -82,6 +82,7 @@ copy-running             96 ko     product       copy --agent @out/agents/ccSvcH
 screen-reader            96 ko     product       screen-reader
 keyboard                 96 ko     product       keyboard
 keyboard-running         96 ko     product       keyboard --agent @out/agents/ccSvcHst.exe/ccSvcHst.exe
+follow                   96 ko     product       follow --agent @out/agents/ccSvcHst.exe/ccSvcHst.exe
 writes-nothing           96 ko     product       link
 codepage-1252            96 C      product       layout --code-page 1252 --compare-label @out/logs/label-949.bmp
 dpi-120                 120 ko     product       layout --dpi 120

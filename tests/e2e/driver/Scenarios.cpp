@@ -722,6 +722,26 @@ void ScenarioErrorBox(Session& s) {
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
+// What Ctrl+C must put on the clipboard: the caption, the status a line per line, and with the
+// missing text the link's address.
+std::wstring ExpectedCopyText(const Session& s, bool running) {
+  const std::wstring rule = L"---------------------------\r\n";
+  return rule + kFormCaption + L"\r\n" + rule +
+         (running ? kRunningStatus
+                  : kMissingStatus + L"\r\n" + Wide(ExpectedAddress(s.Settings().bits))) +
+         L"\r\n" + rule;
+}
+
+// The form brought to the front, Ctrl+C pressed, and what the clipboard then holds (waiting a
+// while for the program to answer).
+std::wstring CopiedText(const Session& s) {
+  PutUnicodeText(nullptr, L"");
+  s.Activate();
+  Chord({VK_CONTROL}, 'C');
+  WaitUntil([] { return !ClipboardText().empty(); }, 3000);
+  return ClipboardText();
+}
+
 // Ctrl+C copies as the system's message boxes do: the caption, the status a line per line,
 // and the link's address; the window stays open. C with other modifiers copies nothing.
 void ScenarioCopy(Session& s) {
@@ -740,12 +760,7 @@ void ScenarioCopy(Session& s) {
     return;
   }
   ExpectStatusText(s, agent ? Text::kRunning : Text::kMissing);
-  const std::wstring rule = L"---------------------------\r\n";
-  const std::wstring expected =
-      rule + kFormCaption + L"\r\n" + rule +
-      (agent ? kRunningStatus
-             : kMissingStatus + L"\r\n" + Wide(ExpectedAddress(s.Settings().bits))) +
-      L"\r\n" + rule;
+  const std::wstring expected = ExpectedCopyText(s, agent != nullptr);
 
   const std::wstring before = L"what the clipboard held before";
   struct Case {
@@ -782,6 +797,69 @@ void ScenarioCopy(Session& s) {
   if (agent) {
     c.Expect(agent->End(), "the stand-in agent is ended");
   }
+  EndByEsc(s);
+}
+
+// Whether the label shows, with no input at all, the running text (no link, no bullets, two
+// lines) or the missing one (two bullets and a blue link), read from the screen.
+bool LabelShows(const Session& s, Text text) {
+  const LabelReading r = ReadLabel(Screenshot::Take(), s.LabelOnScreen());
+  if (text == Text::kRunning) {
+    return r.dark > 200 && r.textRows == 2 && r.bullets.empty() && r.blue == 0;
+  }
+  return r.dark > 200 && r.bullets.size() == 2 && r.blue > 20;
+}
+
+// The status follows the agent with nobody at the keyboard: an agent started while the window
+// is open brings the running text within two ticks of the 2 s timer, and its end brings the
+// missing text back with the 64-bit link. Nothing else of the window changes. Only once each
+// text is on the screen does the scenario touch the program, to copy its words.
+void ScenarioFollow(Session& s) {
+  Checks& c = s.Check();
+  if (!c.Expect(!s.Settings().agent.empty(), "--agent names a program to run") ||
+      !Launch(s, SW_SHOWNORMAL)) {
+    return;
+  }
+  ExpectStatusText(s, Text::kMissing);
+  RECT frame{};
+  GetWindowRect(s.Form(), &frame);
+  RECT button{};
+  GetWindowRect(s.Button(), &button);
+  const Screenshot before = Screenshot::Take();
+
+  std::unique_ptr<Process> agent;
+  try {
+    agent = std::make_unique<Process>(s.Settings().agent, SW_HIDE);
+  } catch (const std::exception& error) {
+    c.Fail(std::string("the stand-in agent starts: ") + error.what());
+    return;
+  }
+  const ULONGLONG started = GetTickCount64();
+  const bool running = WaitUntil([&] { return LabelShows(s, Text::kRunning); }, 4000);
+  c.Expect(running, "within 4 s of the agent's start the running text shows by itself",
+           Num(static_cast<long>(GetTickCount64() - started)) + " ms");
+  c.Note("the running text came " + Num(static_cast<long>(GetTickCount64() - started)) +
+         " ms after the agent started");
+  ExpectStatusText(s, Text::kRunning);
+  RECT frameNow{};
+  GetWindowRect(s.Form(), &frameNow);
+  c.Expect(EqualRect(&frame, &frameNow) != FALSE, "the window keeps its place and size",
+           Describe(frameNow));
+  c.Expect(Screenshot::Take().SameAs(before, button, button),
+           "the exit button looks as it did (pixel for pixel)");
+  c.Expect(CopiedText(s) == ExpectedCopyText(s, true), "Ctrl+C copies the running text",
+           Utf8(ClipboardText()));
+  s.SaveScreenshot(L"-running");
+
+  const ULONGLONG stopped = GetTickCount64();
+  c.Expect(agent->End(), "the stand-in agent is ended");
+  const bool missing = WaitUntil([&] { return LabelShows(s, Text::kMissing); }, 4000);
+  c.Expect(missing, "within 4 s of the agent's end the missing text is back",
+           Num(static_cast<long>(GetTickCount64() - stopped)) + " ms");
+  ExpectStatusText(s, Text::kMissing);
+  c.Expect(CopiedText(s) == ExpectedCopyText(s, false),
+           "Ctrl+C copies the missing text with the 64-bit address", Utf8(ClipboardText()));
+  s.SaveScreenshot();
   EndByEsc(s);
 }
 
@@ -942,6 +1020,7 @@ bool RunScenario(const Options& options, Checks& checks) {
       {"copy", ScenarioCopy},
       {"screen-reader", ScenarioScreenReader},
       {"keyboard", ScenarioKeyboard},
+      {"follow", ScenarioFollow},
   };
   const auto found = scenarios.find(options.scenario);
   if (found == scenarios.end()) {

@@ -7,7 +7,7 @@
 #include "Options.h"
 
 // layout, link, keys-ignored, close, agent, maximised, minimised, error-box, smoke, copy,
-// screen-reader, keyboard.
+// screen-reader, keyboard, follow.
 // False if the scenario name is unknown.
 bool RunScenario(const Options& options, Checks& checks);
 
