@@ -2,7 +2,9 @@
 # Benchmarks the 64-bit twin of the program under Wine and prints a table of figures (also
 # written to build/bench.txt): start-up and peak working set against floors, the least programs
 # that show the same window (the fair floor) or an empty one (the bare floor) and one-ingredient
-# floors between them; the process lookup against a bare snapshot walk; the status label's
+# floors between them; the process lookup against a bare snapshot walk; what following the
+# agent costs (one re-check over 200 more processes, and the CPU time of a minute with the
+# window open and idle, against the fair floor's); the status label's
 # layout and paint; and the start-up of profiling builds cut into phases (raw runs in
 # build/bench-phases.txt). The 64-bit twin, because the 32-bit side runs emulated here and its
 # times mean nothing.
@@ -11,6 +13,8 @@
 #   BENCH_RUNS=15         start-up runs of each program, alternating
 #   BENCH_PHASE_RUNS=7    runs of each profiling build
 #   BENCH_PROCESSES=300   helper processes that lengthen the process list for the lookup
+#   BENCH_RECHECK_PROCESSES=200  the same for the re-check
+#   BENCH_IDLE_SECONDS=60 how long the window sits open and idle for its CPU time
 #   BENCH_BEFORE=EXE      an older build of the 64-bit program, timed beside the current one
 #
 # Figures, not a verdict: it exits 0 whenever it could measure, whatever the ratios say. It
@@ -29,6 +33,8 @@ phases=$root/build/bench-phases.txt
 runs=${BENCH_RUNS:-15}
 phase_runs=${BENCH_PHASE_RUNS:-7}
 processes=${BENCH_PROCESSES:-300}
+recheck_processes=${BENCH_RECHECK_PROCESSES:-200}
+idle_seconds=${BENCH_IDLE_SECONDS:-60}
 before=${BENCH_BEFORE:-}
 log=$build/bench.log
 
@@ -47,7 +53,7 @@ mkdir -p "$build"
 cmake --preset win64 -B "$build" -DPCSC_BUILD_TESTS=OFF -DPCSC_BUILD_BENCH=ON >"$build.configure.log" 2>&1 ||
   { cat "$build.configure.log" >&2; exit 1; }
 cmake --build "$build" -j2 --target PcSecurityCheck bench_floor bench_floor_fair bench_floor_comctl6 \
-  bench_floor_shell32 bench_sleeper bench_startup bench_lookup bench_label bench_phases \
+  bench_floor_shell32 bench_sleeper bench_startup bench_lookup bench_recheck bench_label bench_phases \
   bench_floor_phases bench_floor_fair_phases bench_run_each bench_shell32_load \
   >"$build/build.log" 2>&1 ||
   { tail -40 "$build/build.log" >&2; exit 1; }
@@ -111,6 +117,12 @@ timeout 600 "$wine64" "$(bench_exe bench_lookup)" "$(win "$results")" \
   "$(bench_exe bench_sleeper)" "$processes" 41 \
   </dev/null >>"$log" 2>&1 || say "the lookup bench failed (see $log)"
 
+say "following the agent: a re-check over $recheck_processes helper processes, $idle_seconds s idle"
+timeout 900 "$wine64" explorer /desktop=bench,1024x768 "$(bench_exe bench_recheck)" "$(win "$results")" \
+  "$(bench_exe bench_sleeper)" "$recheck_processes" 41 "$idle_seconds" \
+  "$(win "$build/PcSecurityCheck.exe")" "$(bench_exe bench_floor_fair)" \
+  </dev/null >>"$log" 2>&1 || say "the re-check bench failed (see $log)"
+
 {
   printf 'PcSecurityCheck benchmark, %s, %s\n' "$(date -u '+%Y-%m-%d %H:%M UTC')" \
     "$("$wine64" --version 2>/dev/null || echo wine)"
@@ -133,7 +145,7 @@ if grep -q '^error' "$results" 2>/dev/null; then
   exit 1
 fi
 for row in 'start-up to window painted, program / fair floor' 'peak working set, program / fair floor' \
-  'ProcessExists over' 'label Paint'; do
+  'ProcessExists over' 're-check of the status' 'CPU time over' 'label Paint'; do
   if ! grep -q "^$row" "$results"; then
     say "no figure for \"$row\" (see $log)"
     exit 1
