@@ -1,6 +1,7 @@
 // A top-level form made from its stored design: the frame of its border style, the scaling
-// rule at the density of its monitor and again when that changes, the show event, the keys a dialog answers (Ctrl+C copying its text among them), changes
-// of colours and theme passed on to its controls, and ownership of its controls.
+// rule at the density of its monitor and again when that changes, the show and activation
+// events, the keys a dialog answers (Ctrl+C copying its text among them), changes of colours
+// and theme passed on to its controls, and ownership of its controls.
 #pragma once
 
 #include <windows.h>
