@@ -231,6 +231,17 @@ LabelReading ExpectStatusText(const Session& s, Text text) {
 
 bool Launch(Session& s, WORD show) { return s.Start(show) && s.FindWindows(); }
 
+// Starts the stand-in agent that --agent names, hidden; null, with the failure checked, if it
+// could not be started.
+std::unique_ptr<Process> StartAgent(const Session& s) {
+  try {
+    return std::make_unique<Process>(s.Settings().agent, SW_HIDE);
+  } catch (const std::exception& error) {
+    s.Check().Fail(std::string("the stand-in agent starts: ") + error.what());
+    return nullptr;
+  }
+}
+
 // How a scenario that launched the program ends: the form brought to the front, as a click on
 // its caption would, Esc pressed, and the program ending by itself with code 0.
 void EndByEsc(Session& s, const std::string& how = "Esc") {
@@ -551,11 +562,8 @@ void ScenarioAgent(Session& s) {
   if (!c.Expect(!s.Settings().agent.empty(), "--agent names a program to run")) {
     return;
   }
-  std::unique_ptr<Process> agent;
-  try {
-    agent = std::make_unique<Process>(s.Settings().agent, SW_HIDE);
-  } catch (const std::exception& error) {
-    c.Fail(std::string("the stand-in agent starts: ") + error.what());
+  const std::unique_ptr<Process> agent = StartAgent(s);
+  if (!agent) {
     return;
   }
   Settle(500);
@@ -609,10 +617,8 @@ void ScenarioMinimised(Session& s) {
   std::unique_ptr<Process> agent;
   if (!agentExe.empty()) {
     c.Expect(s.Program().WaitForIdle(15000), "the minimised program waits in its message loop");
-    try {
-      agent = std::make_unique<Process>(agentExe, SW_HIDE);
-    } catch (const std::exception& error) {
-      c.Fail(std::string("the stand-in agent starts: ") + error.what());
+    agent = StartAgent(s);
+    if (!agent) {
       return;
     }
     Settle(500);
@@ -748,10 +754,8 @@ void ScenarioCopy(Session& s) {
   Checks& c = s.Check();
   std::unique_ptr<Process> agent;
   if (!s.Settings().agent.empty()) {
-    try {
-      agent = std::make_unique<Process>(s.Settings().agent, SW_HIDE);
-    } catch (const std::exception& error) {
-      c.Fail(std::string("the stand-in agent starts: ") + error.what());
+    agent = StartAgent(s);
+    if (!agent) {
       return;
     }
     Settle(500);
@@ -827,11 +831,8 @@ void ScenarioFollow(Session& s) {
   GetWindowRect(s.Button(), &button);
   const Screenshot before = Screenshot::Take();
 
-  std::unique_ptr<Process> agent;
-  try {
-    agent = std::make_unique<Process>(s.Settings().agent, SW_HIDE);
-  } catch (const std::exception& error) {
-    c.Fail(std::string("the stand-in agent starts: ") + error.what());
+  const std::unique_ptr<Process> agent = StartAgent(s);
+  if (!agent) {
     return;
   }
   const ULONGLONG started = GetTickCount64();
