@@ -79,6 +79,17 @@ wine64=$pcsc_wine64
 win() { pcsc_windows_path "$1"; }
 bench_exe() { win "$build/bench/$1.exe"; }
 
+# The Linux pid of the prefix's wineserver, or 0: the server works in a folder named after the
+# prefix's device and inode numbers.
+wineserver_pid() {
+  local folder pid
+  folder=$(printf 'server-%x-%x' "$((16#$(stat -c %D "$1")))" "$(stat -c %i "$1")")
+  for pid in $(pgrep wineserver); do
+    [[ $(readlink "/proc/$pid/cwd") == */"$folder" ]] && { echo "$pid"; return; }
+  done
+  echo 0
+}
+
 results=$build/results.tsv
 samples=$build/startup-samples.txt
 rm -f "$results" "$samples" "$phases"
@@ -120,7 +131,7 @@ timeout 600 "$wine64" "$(bench_exe bench_lookup)" "$(win "$results")" \
 say "following the agent: a re-check over $recheck_processes helper processes, $idle_seconds s idle"
 timeout 900 "$wine64" explorer /desktop=bench,1024x768 "$(bench_exe bench_recheck)" "$(win "$results")" \
   "$(bench_exe bench_sleeper)" "$recheck_processes" 41 "$idle_seconds" \
-  "$(win "$build/PcSecurityCheck.exe")" "$(bench_exe bench_floor_fair)" \
+  "$(win "$build/PcSecurityCheck.exe")" "$(bench_exe bench_floor_fair)" "$(wineserver_pid "$prefix")" \
   </dev/null >>"$log" 2>&1 || say "the re-check bench failed (see $log)"
 
 {

@@ -3,10 +3,13 @@
 // program that shows this window, with no timer).
 //
 // Usage: bench_recheck <results.tsv> <sleeper.exe> <processes> <rounds> <idle seconds>
-//                      <program.exe> <fair floor.exe>
-// Runs in a Wine virtual desktop, so that the two windows can be shown.
+//                      <program.exe> <fair floor.exe> <wineserver's Linux pid, or 0>
+// Runs in a Wine virtual desktop, so that the two windows can be shown. Under Wine the process
+// list is built by the wineserver, a Linux process of its own: with its pid the bench also
+// reads what the server spent meanwhile, from /proc through Wine's Z: drive.
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,16 +43,50 @@ double CpuMilliseconds(HANDLE process) {
   return FileTimeMilliseconds(kernel) + FileTimeMilliseconds(user);
 }
 
+// The user and kernel time a Linux process has used so far, in milliseconds, from the 14th and
+// 15th fields of /proc/<pid>/stat (in clock ticks, which Linux gives 100 to the second);
+// negative when it cannot be read.
+double LinuxCpuMilliseconds(int pid) {
+  if (pid <= 0) {
+    return -1;
+  }
+  const std::wstring path = L"Z:\\proc\\" + std::to_wstring(pid) + L"\\stat";
+  std::FILE* file = _wfopen(path.c_str(), L"r");
+  if (file == nullptr) {
+    return -1;
+  }
+  char line[1024] = {};
+  const std::size_t read = std::fread(line, 1, sizeof(line) - 1, file);
+  std::fclose(file);
+  // The fields after the command's name, which is in parentheses and may hold blanks.
+  const std::string text(line, read);
+  const std::size_t close = text.rfind(')');
+  unsigned long long user = 0;
+  unsigned long long system = 0;
+  if (close == std::string::npos ||
+      std::sscanf(text.c_str() + close + 1,
+                  " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2) {
+    return -1;
+  }
+  return static_cast<double>(user + system) * 10.0;
+}
+
+struct IdleCost {
+  double program = -1;  // the process's own CPU time, as Windows reports it
+  double server = -1;   // the wineserver's meanwhile, when its pid is known
+};
+
 // Starts `exe`, waits for its window of `className` to show, lets it sit for `seconds` and
-// returns the CPU time it used meanwhile (the start-up not counted); negative if it failed.
-double IdleCpuMilliseconds(const std::wstring& exe, const wchar_t* className, int seconds) {
+// returns the CPU time used meanwhile (the start-up not counted); negative if it failed.
+IdleCost IdleCpuMilliseconds(const std::wstring& exe, const wchar_t* className, int seconds,
+                             int serverPid) {
   std::wstring commandLine = L"\"" + exe + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &info)) {
-    return -1;
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &info)) {
+    return {};
   }
   const ScopedHandle process(info.hProcess);
   const ScopedHandle thread(info.hThread);
@@ -61,13 +98,18 @@ double IdleCpuMilliseconds(const std::wstring& exe, const wchar_t* className, in
       window = nullptr;
     }
   }
-  double used = -1;
+  IdleCost used;
   if (window != nullptr) {
     // The first paint and whatever start-up left over settle before the clock starts.
     Sleep(2000);
     const double before = CpuMilliseconds(process.get());
+    const double serverBefore = LinuxCpuMilliseconds(serverPid);
     Sleep(static_cast<DWORD>(seconds) * 1000);
-    used = CpuMilliseconds(process.get()) - before;
+    used.program = CpuMilliseconds(process.get()) - before;
+    const double serverAfter = LinuxCpuMilliseconds(serverPid);
+    if (serverBefore >= 0 && serverAfter >= 0) {
+      used.server = serverAfter - serverBefore;
+    }
   }
   TerminateProcess(process.get(), 0);
   WaitForSingleObject(process.get(), 5000);
@@ -79,7 +121,7 @@ double IdleCpuMilliseconds(const std::wstring& exe, const wchar_t* className, in
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*showCommand*/) {
   const std::vector<std::wstring> arguments = Arguments();
-  if (arguments.size() != 7) {
+  if (arguments.size() != 8) {
     return 2;
   }
   ResultFile results(arguments[0]);
@@ -89,6 +131,7 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
   const int helpers = _wtoi(arguments[2].c_str());
   const int rounds = _wtoi(arguments[3].c_str());
   const int seconds = _wtoi(arguments[4].c_str());
+  const int serverPid = _wtoi(arguments[7].c_str());
 
   Sleepers sleepers;
   if (!sleepers.Start(arguments[1], helpers)) {
@@ -114,17 +157,24 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
                   " more processes running",
               "us", Median(recheck));
 
-  const double program = IdleCpuMilliseconds(arguments[5], kForm1Design.className, seconds);
-  const double floor = IdleCpuMilliseconds(arguments[6], kFairFloorClassName, seconds);
-  if (program < 0 || floor < 0) {
+  const IdleCost program =
+      IdleCpuMilliseconds(arguments[5], kForm1Design.className, seconds, serverPid);
+  const IdleCost floor = IdleCpuMilliseconds(arguments[6], kFairFloorClassName, seconds, serverPid);
+  if (program.program < 0 || floor.program < 0) {
     results.Error("the program or the fair floor did not show its window");
     return 1;
   }
-  results.Row("CPU time over " + std::to_string(seconds) +
-                  " s with the window open and idle, program / fair floor",
-              "ms", program, floor, 0);
-  results.Note("idle CPU: the program re-checks every 2 s, " + std::to_string(seconds / 2) +
-               " times in that minute; under Wine the process list is built by wineserver, "
-               "whose time is not counted in the program's");
+  const std::string idle = std::to_string(seconds) + " s with the window open and idle, " +
+                           std::to_string(helpers) + " more processes running";
+  results.Row("CPU time of the process over " + idle + ", program / fair floor", "ms",
+              program.program, floor.program, 0);
+  if (program.server >= 0 && floor.server >= 0) {
+    results.Row("CPU time of the wineserver meanwhile, program / fair floor", "ms", program.server,
+                floor.server, 0);
+  }
+  results.Note("idle CPU: the program checks the status again every 2 s, " +
+               std::to_string(seconds / 2) +
+               " times in that time; under Wine the process list is built by the wineserver, "
+               "whose time is not the program's, so both are given (10 ms steps)");
   return 0;
 }

@@ -17,8 +17,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     TForm1* Form1 = nullptr;
     Application.CreateForm(Form1);
     Application.Run();
+  } catch (const std::exception& error) {
+    Application.ShowException(&error);
+    return 1;
   } catch (...) {
-    Application.ShowException(std::current_exception());
+    Application.ShowException(nullptr);
     return 1;
   }
   return 0;

@@ -44,14 +44,8 @@ bool IsMinimisedStart(int showCommand) {
 // The application's failures, raised in one place so that they share the code that raises them.
 [[noreturn]] void Fail(const char* what) { throw pcsc::Error(what); }
 
-pcsc::wstring MessageOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return Widen(CP_ACP, e.what());
-  } catch (...) {
-    return L"Unknown error";
-  }
+pcsc::wstring MessageOf(const std::exception* error) {
+  return error != nullptr ? Widen(CP_ACP, error->what()) : pcsc::wstring(L"Unknown error");
 }
 
 }  // namespace
@@ -131,7 +125,7 @@ void TApplication::ShowMainForm(int showCommand) {
   mainForm_->Show(showCommand);
 }
 
-void TApplication::ShowException(const std::exception_ptr& error) const {
+void TApplication::ShowException(const std::exception* error) const {
   const pcsc::wstring text = ErrorBoxText(MessageOf(error));
   // Owned by the application's window while that carries the taskbar entry. Before the loop it
   // is hidden, and a box it owned would have no entry and could be lost behind other windows:

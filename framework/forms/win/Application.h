@@ -37,9 +37,10 @@ class TApplication : public TFormOwner {
   // Throws when the system fails to give the loop its next message.
   void Run();
 
-  // The modal error box: the error's text, the application's title, the stop icon, OK. Owned
-  // by the application's window while that is shown, by none before.
-  void ShowException(const std::exception_ptr& error) const override;
+  // The modal error box: the error's text ("Unknown error" for a null one, which is no
+  // std::exception), the application's title, the stop icon, OK. Owned by the application's
+  // window while that is shown, by none before.
+  void ShowException(const std::exception* error) const override;
 
   // How the loop fetches its next message: GetMessageW, or a stand-in in a test.
   BOOL(WINAPI* GetNextMessage)(LPMSG, HWND, UINT, UINT) = &::GetMessageW;
@@ -53,7 +54,7 @@ class TApplication : public TFormOwner {
   void FormDestroyed(const TForm* form) const override;
 
   // The last stop of every error that escapes an event handler: the error box.
-  void HandleException(const std::exception_ptr& error) const { ShowException(error); }
+  void HandleException(const std::exception* error) const { ShowException(error); }
 
  private:
   template <typename T>

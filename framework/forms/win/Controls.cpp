@@ -38,7 +38,7 @@ void TWinControl::ChangeScale(const DesignRect& bounds, const FormContext& form)
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(form.font), FALSE);
 }
 
-void TWinControl::HandleException(const std::exception_ptr& error) const {
+void TWinControl::HandleException(const std::exception* error) const {
   if (Parent() != nullptr) {
     Parent()->HandleException(error);
   }

@@ -124,7 +124,7 @@ class TWinControl : public TControl {
   virtual void Notify(int /*code*/) {}
 
   // Reports an error that escaped an event handler; the form forwards it to the application.
-  virtual void HandleException(const std::exception_ptr& error) const;
+  virtual void HandleException(const std::exception* error) const;
   // A windowless child's focused part is gone; the form moves the focus on.
   virtual void FocusGone(TGraphicControl& child) {
     if (Parent() != nullptr) {
@@ -172,14 +172,17 @@ class TWinControl : public TControl {
 };
 
 // Runs an event handler. What it throws is reported by `owner` and goes no further: never out
-// through the system's frames, and never past the handler's caller. False when it threw.
+// through the system's frames, and never past the handler's caller. False when it threw. The
+// report gets the error while it is still being handled, so nothing needs to keep it after.
 template <typename Owner, typename Handler>
 bool RunHandler(const Owner& owner, Handler&& handler) {
   try {
     handler();
     return true;
+  } catch (const std::exception& error) {
+    owner.HandleException(&error);
   } catch (...) {
-    owner.HandleException(std::current_exception());
-    return false;
+    owner.HandleException(nullptr);
   }
+  return false;
 }

@@ -255,7 +255,7 @@ bool TForm::Showing() const {
   return Visible() && IsIconic(Handle()) == FALSE && IsIconic(application_.Handle()) == FALSE;
 }
 
-void TForm::HandleException(const std::exception_ptr& error) const {
+void TForm::HandleException(const std::exception* error) const {
   application_.ShowException(error);
 }
 

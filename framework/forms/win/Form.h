@@ -24,8 +24,9 @@ class TFormOwner {
   virtual HINSTANCE Instance() const = 0;
   // The window that owns every form's window and carries the taskbar entry.
   virtual HWND Handle() const = 0;
-  // The error box for what escaped an event handler.
-  virtual void ShowException(const std::exception_ptr& error) const = 0;
+  // The error box for what escaped an event handler: the error itself while it is being
+  // handled, or null for one that is no std::exception.
+  virtual void ShowException(const std::exception* error) const = 0;
   // A form whose window has gone; the main form's going ends the program.
   virtual void FormDestroyed(const TForm* form) const = 0;
 
@@ -66,7 +67,7 @@ class TForm : public TWinControl {
   // taken.
   bool PreTranslateMessage(const MSG& message);
 
-  void HandleException(const std::exception_ptr& error) const override;
+  void HandleException(const std::exception* error) const override;
   void FocusGone(TGraphicControl& child) override;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -10,7 +10,7 @@
 // SubclassWindow to WM_NCDESTROY, tells it its window at both ends, and hands it every message
 // between. What the handler throws is reported through RunHandler, never let out through the
 // system's frames. T provides AttachWindow(HWND), DetachWindow(), HandleMessage(UINT, WPARAM,
-// LPARAM), CallDefault(UINT, WPARAM, LPARAM) and HandleException(const std::exception_ptr&).
+// LPARAM), CallDefault(UINT, WPARAM, LPARAM) and HandleException(const std::exception*).
 template <typename T>
 LRESULT CALLBACK WindowThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {

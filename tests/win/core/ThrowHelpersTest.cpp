@@ -1,7 +1,7 @@
 // The shipped exe's own std::__throw_* helpers (core/ThrowHelpers.cpp): what the standard
 // containers and strings report reaches a catch of std::exception as a pcsc::Error with the
-// runtime's message, its values put in, and survives std::exception_ptr as the error path
-// carries it. Not a GoogleTest suite: GoogleTest's own strings need the runtime's helpers, and
+// runtime's message, its values put in, also when carried in a std::exception_ptr and
+// rethrown. Not a GoogleTest suite: GoogleTest's own strings need the runtime's helpers, and
 // linking both would not link.
 #include <cstdio>
 #include <cstring>
@@ -71,7 +71,7 @@ int main() {
     if (error == nullptr) {
       continue;
     }
-    // Rethrown from the exception_ptr, as the window layer reports what a handler threw.
+    // Rethrown from the exception_ptr: carried the way any C++ code may carry an error.
     try {
       std::rethrow_exception(error);
     } catch (const pcsc::Error& e) {

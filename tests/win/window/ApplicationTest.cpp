@@ -97,8 +97,8 @@ void RunAsWinMainDoes(TApplication& application, void (*prepare)(TForm1& form)) 
     prepare(*form);
     application.GetNextMessage = &Quits;
     application.Run();
-  } catch (...) {
-    application.ShowException(std::current_exception());
+  } catch (const std::exception& error) {
+    application.ShowException(&error);
   }
 }
 
@@ -111,7 +111,8 @@ TEST(ErrorBox, HasAVisibleOwnerOrNoneSoItCanBeFoundAgain) {
   const BoxCase cases[] = {
       {"before the application's window is made (its class taken)",
        [](TApplication& application) {
-         application.ShowException(std::make_exception_ptr(pcsc::Error("before its window")));
+         const pcsc::Error error("before its window");
+         application.ShowException(&error);
        },
        false},
       {"the form cannot be made, its window class taken",

@@ -49,7 +49,7 @@ class RecordingOwner : public TFormOwner {
  public:
   HINSTANCE Instance() const override { return GetModuleHandleW(nullptr); }
   HWND Handle() const override { return nullptr; }
-  void ShowException(const std::exception_ptr& /*error*/) const override { ++boxes; }
+  void ShowException(const std::exception* /*error*/) const override { ++boxes; }
   void FormDestroyed(const TForm* /*form*/) const override {}
 
   mutable int boxes = 0;
