@@ -64,6 +64,8 @@ ALLOWED = {
         "GetSysColor", "RedrawWindow", "SystemParametersInfoW",
         # The keyboard's focus on a link: the system's focus rectangle around it.
         "DrawFocusRect",
+        # The status checked again every 2 seconds while the window is open.
+        "KillTimer", "SetTimer",
         # 32-bit product only.
         "GetWindowLongW", "SetWindowLongW",
         # 64-bit twin only.
