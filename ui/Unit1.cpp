@@ -13,10 +13,10 @@ TForm1::TForm1(TFormOwner& application)
   BitBtn2 = &Component<TBitBtn>("BitBtn2");
   QzHtmlLabel22 = &Component<TQzHtmlLabel2>("QzHtmlLabel22");
 
-  OnShow = [this](TObject* sender) { FormShow(sender); };
-  OnActivate = [this](TObject* sender) { FormActivate(sender); };
-  BitBtn2->OnClick = [this](TObject* sender) { BitBtn2Click(sender); };
-  Timer1.OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
+  OnShow = Handler(this, &TForm1::FormShow);
+  OnActivate = Handler(this, &TForm1::FormActivate);
+  BitBtn2->OnClick = Handler(this, &TForm1::BitBtn2Click);
+  Timer1.OnTimer = Handler(this, &TForm1::Timer1Timer);
 }
 
 void TForm1::FormShow(TObject* /*Sender*/) { QzHtmlLabel22->SetHtml(status_.ChooseStatusText()); }

@@ -25,6 +25,14 @@ class TObject {
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
 
+// A handler method of an object as an event, the way the designer wires a form's handlers:
+// OnClick = Handler(this, &TForm1::BitBtn2Click). All of one class's handlers share one lambda,
+// and so one piece of the event's code.
+template <typename T>
+TNotifyEvent Handler(T* object, void (T::*method)(TObject* sender)) {
+  return [object, method](TObject* sender) { (object->*method)(sender); };
+}
+
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 class TWinControl;
