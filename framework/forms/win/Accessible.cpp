@@ -20,8 +20,6 @@
 #include <utility>
 #include <vector>
 
-#include "Controls.h"
-#include "GraphicChildren.h"
 #include "win32/ComApartment.h"
 #include "win32/ComApi.h"
 #include "win32/ComPtr.h"
@@ -78,14 +76,13 @@ class ClientAccessible final : public IAccessible {
  public:
   // The object with its first reference, which the caller owns. Made with new because COM
   // decides its end: its last Release deletes it.
-  static ComPtr<ClientAccessible> Make(TGraphicChildren& children, ComPtr<IAccessible> standard,
+  static ComPtr<ClientAccessible> Make(const AccessibleWindow& window, ComPtr<IAccessible> standard,
                                        const AccessibilityApi& api) {
-    return ComPtr<ClientAccessible>::Adopt(
-        new ClientAccessible(children, std::move(standard), api));
+    return ComPtr<ClientAccessible>::Adopt(new ClientAccessible(window, std::move(standard), api));
   }
 
   void Disconnect() {
-    children_ = nullptr;
+    window_ = nullptr;
     standard_.reset();
   }
 
@@ -269,7 +266,7 @@ class ClientAccessible final : public IAccessible {
       return refused;
     }
     POINT point{x, y};
-    ScreenToClient(Window().Handle(), &point);
+    ScreenToClient(window_->WindowHandle(), &point);
     // Later parts lie on top of earlier ones (a link on the text around it).
     for (std::size_t i = target.parts.size(); i-- > 0;) {
       if (PtInRect(&target.parts[i].bounds, point) != FALSE) {
@@ -295,29 +292,27 @@ class ClientAccessible final : public IAccessible {
   }
 
  private:
-  ClientAccessible(TGraphicChildren& children, ComPtr<IAccessible> standard,
+  ClientAccessible(const AccessibleWindow& window, ComPtr<IAccessible> standard,
                    const AccessibilityApi& api)
-      : children_(&children), standard_(std::move(standard)), api_(api) {}
+      : window_(&window), standard_(std::move(standard)), api_(api) {}
   ~ClientAccessible() = default;
 
-  TWinControl& Window() const { return children_->Window(); }
-
   HRESULT Refusal(HRESULT connected) const {
-    return children_ == nullptr ? RPC_E_DISCONNECTED : connected;
+    return window_ == nullptr ? RPC_E_DISCONNECTED : connected;
   }
 
   // Who a call about `child` is for: one of the window's parts as they are now, or the system's
   // object. Anything but S_OK is the call's answer: the window has gone, there is no such
   // child, or no memory for the parts.
   HRESULT Find(const VARIANT& child, Target& target) const {
-    if (children_ == nullptr) {
+    if (window_ == nullptr) {
       return RPC_E_DISCONNECTED;
     }
     if (child.vt != VT_I4 || child.lVal < 0) {
       return E_INVALIDARG;
     }
     try {
-      target.parts = children_->Parts();
+      target.parts = window_->Parts();
     } catch (...) {
       return E_FAIL;  // nothing thrown out through COM
     }
@@ -388,7 +383,7 @@ class ClientAccessible final : public IAccessible {
       return S_OK;  // not shown: no place on the screen, which the empty rectangle says
     }
     POINT corner{part.bounds.left, part.bounds.top};
-    ClientToScreen(Window().Handle(), &corner);
+    ClientToScreen(window_->WindowHandle(), &corner);
     *left = corner.x;
     *top = corner.y;
     *width = part.bounds.right - part.bounds.left;
@@ -439,11 +434,12 @@ class ClientAccessible final : public IAccessible {
     }
     // Done from the window's message loop, as the user's click is, so the client waits neither
     // for what the action does (a browser starting) nor for an error box from its handler.
-    return children_->PostAction(static_cast<std::size_t>(target.id - 1)) ? S_OK : E_FAIL;
+    return window_->PostAction(static_cast<std::size_t>(target.id - 1)) ? S_OK : E_FAIL;
   }
 
   LONG references_ = 1;
-  TGraphicChildren* children_;
+  // The window it stands for, until it is cut off.
+  const AccessibleWindow* window_;
   ComPtr<IAccessible> standard_;
   AccessibilityApi api_;
 };
@@ -468,7 +464,7 @@ struct WindowAccessibility::Connection {
   }
 };
 
-WindowAccessibility::WindowAccessibility(TGraphicChildren& children) : children_(children) {}
+WindowAccessibility::WindowAccessibility(const AccessibleWindow& window) : window_(window) {}
 
 WindowAccessibility::~WindowAccessibility() = default;
 
@@ -490,10 +486,10 @@ LRESULT WindowAccessibility::Answer(WPARAM wParam) {
     }
     ComPtr<IAccessible> standard;
     if (FAILED(connection->api.createStdAccessibleObject(
-            children_.Window().Handle(), OBJID_CLIENT, IID_IAccessible, standard.ReceiveVoid()))) {
+            window_.WindowHandle(), OBJID_CLIENT, IID_IAccessible, standard.ReceiveVoid()))) {
       return 0;
     }
-    connection->object = ClientAccessible::Make(children_, std::move(standard), connection->api);
+    connection->object = ClientAccessible::Make(window_, std::move(standard), connection->api);
     connection_ = std::move(connection);
   }
   if (!connection_) {

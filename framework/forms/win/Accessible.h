@@ -5,16 +5,47 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
-class TGraphicChildren;
+#include "core/String.h"
+
+// One part of a windowless control as screen readers see it: a child without an object of its
+// own in the client object of the window the control sits in.
+struct TAccessiblePart {
+  long role = 0;   // an Active Accessibility role, ROLE_SYSTEM_...
+  long state = 0;  // STATE_SYSTEM_... flags
+  pcsc::wstring name;
+  pcsc::wstring value;                     // empty: the part has none
+  RECT bounds{};                           // empty when the part is not shown
+  const wchar_t* defaultAction = nullptr;  // null: the part has none
+
+  bool Shown() const { return bounds.left < bounds.right && bounds.top < bounds.bottom; }
+};
+
+// What the client object reads of the window it stands for, asked anew at every call. The
+// window's host of windowless controls answers (TGraphicChildren), so that the object knows
+// nothing of controls.
+class AccessibleWindow {
+ public:
+  virtual HWND WindowHandle() const = 0;
+  // The parts, in reading order, with bounds in the window's client coordinates.
+  virtual std::vector<TAccessiblePart> Parts() const = 0;
+  // Has the window do the default action of part `index` from its message loop; false when
+  // that could not be arranged.
+  virtual bool PostAction(std::size_t index) const = 0;
+
+ protected:
+  ~AccessibleWindow() = default;
+};
 
 // Answers WM_GETOBJECT for the client area of one window, for as long as the window lives.
 // Active Accessibility, COM and their DLLs are loaded at the first request, never at start-up:
 // only programs that read the screen ask, and most users run none.
 class WindowAccessibility {
  public:
-  explicit WindowAccessibility(TGraphicChildren& children);
+  explicit WindowAccessibility(const AccessibleWindow& window);
   // Cuts the object off: clients that still hold it, in this process or another, get
   // an error from every call (RPC_E_DISCONNECTED in-process), never a window that has gone.
   ~WindowAccessibility();
@@ -27,7 +58,7 @@ class WindowAccessibility {
 
  private:
   struct Connection;
-  TGraphicChildren& children_;
+  const AccessibleWindow& window_;
   bool tried_ = false;
   std::unique_ptr<Connection> connection_;
 };

@@ -182,8 +182,8 @@ class TWinControl : public TControl {
 // Runs an event handler. What it throws is reported by `owner` and goes no further: never out
 // through the system's frames, and never past the handler's caller. False when it threw. The
 // report gets the error while it is still being handled, so nothing needs to keep it after.
-template <typename Owner, typename Handler>
-bool RunHandler(const Owner& owner, Handler&& handler) {
+template <typename Owner, typename Body>
+bool RunHandler(const Owner& owner, Body&& handler) {
   try {
     handler();
     return true;

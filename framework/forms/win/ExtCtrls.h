@@ -14,7 +14,6 @@ class TTimer : public TObject {
   ~TTimer() override;
 
   void SetEnabled(bool enabled);
-  bool Enabled() const { return enabled_; }
 
   TNotifyEvent OnTimer;
 

@@ -345,8 +345,9 @@ void TForm::OnActivation(bool active) {
   } else {
     FocusFirst();
   }
+  // Called from the window procedure, whose RunHandler reports what the handler throws.
   if (OnActivate) {
-    RunHandler(*this, [this] { OnActivate(this); });
+    OnActivate(this);
   }
 }
 

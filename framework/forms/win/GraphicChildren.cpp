@@ -14,6 +14,8 @@ TGraphicChildren::TGraphicChildren(TWinControl& window) : window_(window) {}
 // Out of line, where WindowAccessibility is complete.
 TGraphicChildren::~TGraphicChildren() = default;
 
+HWND TGraphicChildren::WindowHandle() const { return window_.Handle(); }
+
 void TGraphicChildren::Paint(HDC dc) const {
   for (TGraphicControl* child : children_) {
     const RECT bounds = child->BoundsRect();

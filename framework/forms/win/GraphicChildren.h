@@ -8,28 +8,14 @@
 #include <memory>
 #include <vector>
 
-#include "core/String.h"
+#include "Accessible.h"
 
 class TGraphicControl;
 class TWinControl;
-class WindowAccessibility;
-
-// One part of a windowless control as screen readers see it: a child without an object of its
-// own in the client object of the window the control sits in (Accessible.h).
-struct TAccessiblePart {
-  long role = 0;   // an Active Accessibility role, ROLE_SYSTEM_...
-  long state = 0;  // STATE_SYSTEM_... flags
-  pcsc::wstring name;
-  pcsc::wstring value;                     // empty: the part has none
-  RECT bounds{};                           // empty when the part is not shown
-  const wchar_t* defaultAction = nullptr;  // null: the part has none
-
-  bool Shown() const { return bounds.left < bounds.right && bounds.top < bounds.bottom; }
-};
 
 // What a window does for the windowless controls in it. The window hands it the messages that
 // concern them; coordinates are the window's client coordinates.
-class TGraphicChildren {
+class TGraphicChildren : public AccessibleWindow {
  public:
   explicit TGraphicChildren(TWinControl& window);
   ~TGraphicChildren();
@@ -37,6 +23,7 @@ class TGraphicChildren {
   TGraphicChildren& operator=(const TGraphicChildren&) = delete;
 
   TWinControl& Window() const { return window_; }
+  HWND WindowHandle() const override;
 
   // In the order they are added: the later one lies on top.
   void Add(TGraphicControl& child) { children_.push_back(&child); }
@@ -59,13 +46,13 @@ class TGraphicChildren {
   // The parts of the children, in child order, with bounds in the window's client coordinates:
   // the children that screen readers find in the window's client object. While the window is
   // hidden or minimised, every part is STATE_SYSTEM_INVISIBLE.
-  std::vector<TAccessiblePart> Parts() const;
+  std::vector<TAccessiblePart> Parts() const override;
   // Does the default action of part `index` of Parts().
   void DoAction(std::size_t index);
   // Has the window do it from its message loop, as it does a click: kActionMessage with the
   // index, which the window hands to DoAction for the parts it has then. False when it could
   // not be posted.
-  bool PostAction(std::size_t index) const;
+  bool PostAction(std::size_t index) const override;
   static constexpr UINT kActionMessage = WM_APP;
   // The child id, in the window's client object, of part `index` of `child`'s parts, or
   // CHILDID_SELF for the kWholeWindow index (see TGraphicControl) or a child not held here.
