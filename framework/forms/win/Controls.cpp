@@ -4,6 +4,8 @@
 
 #include <windowsx.h>
 
+#include "FocusChain.h"
+
 TGraphicControl::TGraphicControl(TWinControl& parent, const DesignRect& bounds)
     : TControl(&parent, bounds) {
   parent.GraphicChildren().Add(*this);
@@ -21,7 +23,16 @@ void TGraphicControl::NotifyAccessible(DWORD event, std::size_t index) const {
   }
 }
 
-void TGraphicControl::FocusGone() { Parent()->FocusGone(*this); }
+bool TGraphicControl::PartFocused(std::size_t index) const {
+  const TFocusChain* chain = Parent()->FocusChain();
+  return chain != nullptr && chain->PartFocused(*this, index);
+}
+
+void TGraphicControl::PartsChanged() const {
+  if (TFocusChain* chain = Parent()->FocusChain()) {
+    chain->PartsChanged(*this);
+  }
+}
 
 TWinControl::TWinControl(TWinControl* parent, const DesignRect& bounds)
     : TControl(parent, bounds), graphicChildren_(*this) {}
@@ -65,6 +76,11 @@ LRESULT TWinControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // The object id comes as a DWORD, whatever the width of lParam.
       if (const LRESULT answer = OnGetObject(wParam, static_cast<DWORD>(lParam))) {
         return answer;
+      }
+      break;
+    case WM_KILLFOCUS:
+      if (TFocusChain* chain = FocusChain()) {
+        chain->FocusLeft(*this, reinterpret_cast<HWND>(wParam));
       }
       break;
     case TGraphicChildren::kActionMessage:

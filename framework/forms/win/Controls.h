@@ -35,6 +35,7 @@ TNotifyEvent Handler(T* object, void (T::*method)(TObject* sender)) {
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
+class TFocusChain;
 class TWinControl;
 
 class TControl : public TObject {
@@ -93,18 +94,15 @@ class TGraphicControl : public TControl {
   // kWholeWindow to the parts as a whole (EVENT_OBJECT_REORDER when they came or went).
   static constexpr std::size_t kWholeWindow = static_cast<std::size_t>(-1);
 
-  // The parts that Tab stops at, in reading order (a label's links, say). None by default.
-  virtual std::size_t FocusCount() const { return 0; }
-  // The form gives part `index` the keyboard focus, or takes it away with kNoFocus.
-  virtual void FocusPart(std::size_t /*index*/) {}
-  static constexpr std::size_t kNoFocus = static_cast<std::size_t>(-1);
-  // Enter or Space on the focused part.
-  virtual void ActivateFocused() {}
+  // Whether the form's focus is on part `index` now: asked when painting and by screen readers.
+  // The parts that take it are those AccessibleParts marks STATE_SYSTEM_FOCUSABLE; Enter or
+  // Space on the focused one does its default action.
+  bool PartFocused(std::size_t index) const;
 
  protected:
   void NotifyAccessible(DWORD event, std::size_t index) const;
-  // Tells the form that the focused part is gone (the text changed under it).
-  void FocusGone();
+  // Tells the form's focus that the parts changed (the text changed under them).
+  void PartsChanged() const;
 };
 
 // A control that is a window. It owns no C++ objects: the form owns every control.
@@ -128,16 +126,19 @@ class TWinControl : public TControl {
 
   // Whether the control takes the keyboard focus now; only such controls get it.
   virtual bool CanFocus() const { return false; }
+  // Whether Esc presses the control: the form's cancel button.
+  virtual bool Cancel() const { return false; }
+  // Enter on the focused control, or Esc on the cancel one: a button is clicked. False when
+  // the key means nothing to the control.
+  virtual bool Press() { return false; }
   // A BN_CLICKED or similar notification that the control's window sent its parent.
   virtual void Notify(int /*code*/) {}
 
   // Reports an error that escaped an event handler; the form forwards it to the application.
   virtual void HandleException(const std::exception* error) const;
-  // A windowless child's focused part is gone; the form moves the focus on.
-  virtual void FocusGone(TGraphicControl& child) {
-    if (Parent() != nullptr) {
-      Parent()->FocusGone(child);
-    }
+  // The keyboard focus of the form the control is on; null for a window on no form.
+  virtual TFocusChain* FocusChain() {
+    return Parent() != nullptr ? Parent()->FocusChain() : nullptr;
   }
 
   // What the window draws: its own face, then the windowless children that meet the clip

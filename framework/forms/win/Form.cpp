@@ -27,8 +27,6 @@ int HeightOfZero(HFONT font) {
 
 bool Held(int key) { return GetKeyState(key) < 0; }
 
-bool NoShiftCtrlAlt() { return !Held(VK_SHIFT) && !Held(VK_CONTROL) && !Held(VK_MENU); }
-
 // Ctrl and no other modifier: with a Windows key the chord is the system's (Win+Ctrl+C switches
 // the colour filters on Windows 10).
 bool CtrlOnly() {
@@ -182,29 +180,14 @@ void TForm::CreateControl(const ControlDesign& row) {
   components_.push_back({&row, std::move(control)});
 
   TWinControl* const window = made->AsWinControl();
-  if (window == nullptr || row.tabOrder < 0) {
-    return;
-  }
-  const auto later = [&row](const Focusable& other) { return other.tabOrder > row.tabOrder; };
-  tabOrder_.insert(std::find_if(tabOrder_.begin(), tabOrder_.end(), later),
-                   Focusable{row.tabOrder, window});
-  buttons_.clear();
-  for (const Focusable& focusable : tabOrder_) {
-    // The one control class of its own that the layer needs to tell apart: the form presses
-    // buttons for Esc and Enter.
-    if (FindRowOf(focusable.control)->row->make == &TBitBtn::Create) {
-      buttons_.push_back(static_cast<TBitBtn*>(focusable.control));
-    }
+  if (window != nullptr && row.tabOrder >= 0) {
+    focus_.Add(row.tabOrder, *window);
   }
 }
 
-const TForm::OwnedControl* TForm::FindRowOf(const TControl* control) const {
-  for (const OwnedControl& component : components_) {
-    if (component.control.get() == control) {
-      return &component;
-    }
-  }
-  return nullptr;
+void TForm::InitializeCues() const {
+  SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL),
+               0);
 }
 
 const TForm::OwnedControl* TForm::FindRow(const char* name) const {
@@ -259,25 +242,6 @@ void TForm::HandleException(const std::exception* error) const {
   application_.ShowException(error);
 }
 
-TBitBtn* TForm::CancelButton() const {
-  for (TBitBtn* button : buttons_) {
-    if (button->Cancel() && button->CanFocus()) {
-      return button;
-    }
-  }
-  return nullptr;
-}
-
-TBitBtn* TForm::FocusedButton() const {
-  const HWND focus = GetFocus();
-  for (TBitBtn* button : buttons_) {
-    if (button->Handle() == focus) {
-      return button;
-    }
-  }
-  return nullptr;
-}
-
 bool TForm::PreTranslateMessage(const MSG& message) {
   if (message.message != WM_KEYDOWN || Handle() == nullptr ||
       (message.hwnd != Handle() && IsChild(Handle(), message.hwnd) == FALSE)) {
@@ -291,34 +255,7 @@ bool TForm::PreTranslateMessage(const MSG& message) {
     }
     return true;
   }
-  if (message.wParam == VK_TAB && !Held(VK_CONTROL) && !Held(VK_MENU)) {
-    // As the system's dialogs do: once the keyboard moves the focus, the focus is shown.
-    SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    MoveFocus(!Held(VK_SHIFT));
-    return true;
-  }
-  if (!NoShiftCtrlAlt()) {
-    return false;
-  }
-  if (focusOwner_ != nullptr && (message.wParam == VK_RETURN || message.wParam == VK_SPACE)) {
-    // One opening per press, as a click gives.
-    if (!IsRepeat(message.lParam)) {
-      TGraphicControl* const owner = focusOwner_;
-      RunHandler(*this, [owner] { owner->ActivateFocused(); });
-    }
-    return true;
-  }
-  TBitBtn* target = nullptr;
-  if (message.wParam == VK_ESCAPE) {
-    target = CancelButton();
-  } else if (message.wParam == VK_RETURN) {
-    target = FocusedButton();
-  }
-  if (target == nullptr) {
-    return false;
-  }
-  RunHandler(*this, [target] { target->Click(); });
-  return true;
+  return focus_.KeyDown(message.wParam, message.lParam);
 }
 
 void TForm::CopyToClipboard() const {
@@ -336,91 +273,13 @@ void TForm::CopyToClipboard() const {
 
 void TForm::OnActivation(bool active) {
   if (!active) {
+    focus_.Deactivated();
     return;
   }
-  // A focused part keeps the focus when the form comes back; else the first control in the tab
-  // order that can take the focus gets it while the form is active.
-  if (focusOwner_ != nullptr) {
-    SetFocus(Handle());
-  } else {
-    FocusFirst();
-  }
+  focus_.Activated();
   // Called from the window procedure, whose RunHandler reports what the handler throws.
   if (OnActivate) {
     OnActivate(this);
-  }
-}
-
-std::vector<TForm::FocusStop> TForm::FocusStops() const {
-  std::vector<FocusStop> stops;
-  for (const Focusable& focusable : tabOrder_) {
-    if (focusable.control->CanFocus()) {
-      stops.push_back({focusable.control, nullptr, 0});
-    }
-    for (TGraphicControl* child : focusable.control->GraphicChildren().Children()) {
-      for (std::size_t part = 0; part < child->FocusCount(); ++part) {
-        stops.push_back({nullptr, child, part});
-      }
-    }
-  }
-  return stops;
-}
-
-void TForm::FocusFirst() {
-  for (const Focusable& focusable : tabOrder_) {
-    if (focusable.control->CanFocus()) {
-      FocusOn({focusable.control, nullptr, 0});
-      return;
-    }
-  }
-}
-
-void TForm::MoveFocus(bool forward) {
-  const std::vector<FocusStop> stops = FocusStops();
-  if (stops.empty()) {
-    return;
-  }
-  const HWND focus = GetFocus();
-  std::size_t at = stops.size();
-  for (std::size_t i = 0; i < stops.size(); ++i) {
-    const bool here = focusOwner_ != nullptr
-                          ? stops[i].owner == focusOwner_ && stops[i].part == focusPart_
-                          : stops[i].window != nullptr && stops[i].window->Handle() == focus;
-    if (here) {
-      at = i;
-    }
-  }
-  // From nowhere, forward goes to the first stop and back to the last; both wrap around.
-  const std::size_t count = stops.size();
-  const std::size_t next = at == count ? (forward ? 0 : count - 1)
-                                       : (at + (forward ? 1 : count - 1)) % count;
-  FocusOn(stops[next]);
-}
-
-void TForm::FocusOn(const FocusStop& stop) {
-  ClearPartFocus();
-  if (stop.window != nullptr) {
-    SetFocus(stop.window->Handle());
-    return;
-  }
-  // The form's window takes the keys for the part; the part is told after, so that screen
-  // readers hear of it last.
-  SetFocus(Handle());
-  focusOwner_ = stop.owner;
-  focusPart_ = stop.part;
-  focusOwner_->FocusPart(focusPart_);
-}
-
-void TForm::ClearPartFocus() {
-  if (focusOwner_ != nullptr) {
-    std::exchange(focusOwner_, nullptr)->FocusPart(TGraphicControl::kNoFocus);
-  }
-}
-
-void TForm::FocusGone(TGraphicControl& child) {
-  if (focusOwner_ == &child) {
-    focusOwner_ = nullptr;
-    FocusFirst();
   }
 }
 
@@ -476,19 +335,12 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_THEMECHANGED:
       Repaint();
       break;
-    case WM_KILLFOCUS:
-      // A click on one of our controls takes the focus from the part; leaving for another
-      // program does not.
-      if (wParam != 0 && IsChild(Handle(), reinterpret_cast<HWND>(wParam)) != FALSE) {
-        ClearPartFocus();
-      }
-      break;
     case WM_UPDATEUISTATE:
-      // The focus cues were shown or hidden: the focused part draws itself anew.
-      if (focusOwner_ != nullptr) {
-        focusOwner_->Invalidate();
-      }
+      focus_.CuesChanged();
       break;
+    case TFocusChain::kAnnounceMessage:
+      focus_.Announce();
+      return 0;
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;

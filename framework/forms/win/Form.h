@@ -1,7 +1,7 @@
 // A top-level form made from its stored design: the frame of its border style, the scaling
 // rule at the density of its monitor and again when that changes, the show and activation
-// events, the keys a dialog answers (Ctrl+C copying its text among them), changes of colours
-// and theme passed on to its controls, and ownership of its controls.
+// events, Ctrl+C copying its text, the keys of its focus chain, changes of colours and theme
+// passed on to its controls, and ownership of its controls.
 #pragma once
 
 #include <windows.h>
@@ -11,10 +11,10 @@
 
 #include "core/String.h"
 #include "Controls.h"
+#include "FocusChain.h"
 #include "FormDesign.h"
 #include "win32/ScopedWin.h"
 
-class TBitBtn;
 class TForm;
 
 // What a form needs of the application that owns it. TApplication is the one; forms know it
@@ -46,6 +46,7 @@ class TForm : public TWinControl {
     for (const ControlDesign& row : rows) {
       CreateControl(row);
     }
+    InitializeCues();
   }
 
   // The control of the row with this name, which T's maker must have made. Throws, saying
@@ -68,7 +69,7 @@ class TForm : public TWinControl {
   bool PreTranslateMessage(const MSG& message);
 
   void HandleException(const std::exception* error) const override;
-  void FocusGone(TGraphicControl& child) override;
+  TFocusChain* FocusChain() override { return &focus_; }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   TNotifyEvent OnShow;
@@ -98,7 +99,6 @@ class TForm : public TWinControl {
   void CreateControl(const ControlDesign& row);
   TControl& FindComponent(const char* name, ControlMaker maker) const;
   const OwnedControl* FindRow(const char* name) const;
-  const OwnedControl* FindRowOf(const TControl* control) const;
   [[noreturn]] void DesignError(const pcsc::string& what) const;
   // The caption and what the controls add, as text on the clipboard (Ctrl+C).
   void CopyToClipboard() const;
@@ -107,22 +107,9 @@ class TForm : public TWinControl {
   void OnSysColorChange() const;
   void Repaint() const;
   void OnCommand(HWND control, int notification);
-  // Where Tab stops: a windowed control, or a part of a windowless one (then window is null).
-  struct FocusStop {
-    TWinControl* window;
-    TGraphicControl* owner;
-    std::size_t part;
-  };
-  // The controls of the tab order that can take the focus, each followed by the focusable
-  // parts of the windowless controls it holds.
-  std::vector<FocusStop> FocusStops() const;
-  void MoveFocus(bool forward);
-  void FocusOn(const FocusStop& stop);
-  void FocusFirst();
-  // Takes the focus from the focused part, if one has it.
-  void ClearPartFocus();
-  TBitBtn* CancelButton() const;
-  TBitBtn* FocusedButton() const;
+  // The keyboard cues (focus rectangles, underlined access keys) as the system's setting and the
+  // last input have them, from the start: until the keyboard is used, hidden by default.
+  void InitializeCues() const;
 
   TFormOwner& application_;
   const FormDesign design_;
@@ -131,15 +118,6 @@ class TForm : public TWinControl {
   ScopedFont font_;
   int zeroHeight_ = kDesignZeroHeight;
   int pixelsPerInch_ = kDesignPixelsPerInch;
-  struct Focusable {
-    int tabOrder;
-    TWinControl* control;
-  };
+  TFocusChain focus_{*this};
   std::vector<OwnedControl> components_;
-  std::vector<Focusable> tabOrder_;  // the windowed controls that have a place in it, in order
-  std::vector<TBitBtn*> buttons_;    // in tab order
-  // The part that has the focus, if any; the real focus then sits on the form's own window,
-  // which gets the keys.
-  TGraphicControl* focusOwner_ = nullptr;
-  std::size_t focusPart_ = 0;
 };

@@ -77,7 +77,19 @@ std::unique_ptr<TControl> TGroupBox::Create(TWinControl& parent, const ControlDe
 }
 
 LRESULT TGroupBox::DefaultHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return CallWindowProcW(buttonProc_, window, message, wParam, lParam);
+  switch (message) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_GETDLGCODE:
+      // The focus it holds is a part's: the system's button would draw itself focused or pushed
+      // for it. The form's key handling has seen the keys already.
+      return DefWindowProcW(window, message, wParam, lParam);
+    default:
+      return CallWindowProcW(buttonProc_, window, message, wParam, lParam);
+  }
 }
 
 void TGroupBox::PaintWindow(HDC dc) {

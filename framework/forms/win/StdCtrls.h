@@ -9,8 +9,9 @@
 #include "FormDesign.h"
 #include "win32/ScopedWin.h"
 
-// A captioned frame around other controls. It never takes the keyboard focus; the windowless
-// controls inside it paint in it and get the mouse through it.
+// A captioned frame around other controls. It has no place in the tab order; the windowless
+// controls inside it paint in it and get the mouse through it, and while one of their parts has
+// the keyboard focus, the frame holds the real one for it.
 class TGroupBox : public TWinControl {
  public:
   TGroupBox(TWinControl& parent, const DesignRect& bounds, const wchar_t* caption, HFONT font);
@@ -39,10 +40,14 @@ class TBitBtn : public TWinControl {
   static std::unique_ptr<TControl> Create(TWinControl& parent, const ControlDesign& row,
                                           const DesignRect& bounds, const FormContext& form);
 
-  bool Cancel() const { return kind_ == TBitBtnKind::bkCancel; }
+  bool Cancel() const override { return kind_ == TBitBtnKind::bkCancel; }
   // The cancel picture is made anew for the new density.
   void ChangeScale(const DesignRect& bounds, const FormContext& form) override;
   bool CanFocus() const override;
+  bool Press() override {
+    Click();
+    return true;
+  }
   void Notify(int code) override;
   void Click();
 

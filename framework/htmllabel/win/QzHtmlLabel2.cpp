@@ -43,24 +43,7 @@ void TQzHtmlLabel2::SetHtml(const pcsc::string& html) {
   if (flow_.links.size() != linksBefore) {
     NotifyAccessible(EVENT_OBJECT_REORDER, kWholeWindow);
   }
-  if (focusLink_ >= static_cast<int>(flow_.links.size())) {
-    focusLink_ = -1;
-    FocusGone();
-  }
-}
-
-void TQzHtmlLabel2::FocusPart(std::size_t index) {
-  focusLink_ = index == kNoFocus ? -1 : static_cast<int>(index);
-  Invalidate();
-  if (focusLink_ >= 0) {
-    NotifyAccessible(EVENT_OBJECT_FOCUS, kFirstLinkPart + index);
-  }
-}
-
-void TQzHtmlLabel2::ActivateFocused() {
-  if (focusLink_ >= 0) {
-    OpenLink(focusLink_);
-  }
+  PartsChanged();
 }
 
 void TQzHtmlLabel2::ChangeScale(const DesignRect& bounds, const FormContext& form) {
@@ -106,11 +89,11 @@ void TQzHtmlLabel2::Paint(HDC dc) {
   // cues until the keyboard is used.
   const LRESULT cues =
       SendMessageW(GetAncestor(Parent()->Handle(), GA_ROOT), WM_QUERYUISTATE, 0, 0);
-  if (focusLink_ >= 0 && (cues & UISF_HIDEFOCUS) == 0) {
+  if ((cues & UISF_HIDEFOCUS) == 0) {
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkColor(dc, RGB(255, 255, 255));
     for (const LinkBox& box : layout_.linkBoxes) {
-      if (box.link == focusLink_) {
+      if (PartFocused(kFirstLinkPart + static_cast<std::size_t>(box.link))) {
         const RECT rect{box.box.left, box.box.top, box.box.right, box.box.bottom};
         DrawFocusRect(dc, &rect);
       }
@@ -179,7 +162,7 @@ std::vector<TAccessiblePart> TQzHtmlLabel2::AccessibleParts() const {
     if (static_cast<int>(i) == hotLink_) {
       state |= STATE_SYSTEM_HOTTRACKED;
     }
-    if (static_cast<int>(i) == focusLink_) {
+    if (PartFocused(kFirstLinkPart + i)) {
       state |= STATE_SYSTEM_FOCUSED;
     }
     if (bounds.right <= bounds.left) {

@@ -63,10 +63,7 @@ class TQzHtmlLabel2 : public TGraphicControl {
   // default action opens it as a left press does.
   std::vector<TAccessiblePart> AccessibleParts() const override;
   void DoAccessibleAction(std::size_t index) override;
-  // Tab stops at each link; Enter or Space on the focused one opens it as a left press does.
-  std::size_t FocusCount() const override { return flow_.links.size(); }
-  void FocusPart(std::size_t index) override;
-  void ActivateFocused() override;
+  // Each link takes the keyboard focus; Enter or Space on it opens it as a left press does.
   // The text and each link's address, for Ctrl+C.
   pcsc::wstring CopyText() const override;
 
@@ -85,7 +82,6 @@ class TQzHtmlLabel2 : public TGraphicControl {
   MarkupFlow flow_;
   DrawnLayout layout_;
   int hotLink_ = -1;
-  int focusLink_ = -1;
   ScopedFont font_;
   ScopedFont linkFont_;
 };

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ComThread.h"
+#include "FocusEvents.h"
 #include "Input.h"
 #include "Label.h"
 #include "Opened.h"
@@ -22,11 +24,47 @@ namespace {
 
 std::string Num(long value) { return std::to_string(value); }
 
-HWND FocusOf(HWND form) {
-  GUITHREADINFO gui{};
-  gui.cbSize = sizeof gui;
-  GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
-  return gui.hwndFocus;
+// The link's child id in the group box's client object: the status text is 1.
+constexpr LONG kLinkChild = 2;
+
+HWND FocusOf(HWND form) { return FocusWindowOf(form); }
+
+// A window of the driver's own in front of the program while it lives, as another program
+// would be.
+class DriverWindow {
+ public:
+  DriverWindow()
+      : window_(CreateWindowExW(0, L"Static", L"driver", WS_POPUP | WS_CAPTION | WS_VISIBLE, 600,
+                                480, 240, 120, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                nullptr)) {
+    SetForegroundWindow(window_);
+  }
+  ~DriverWindow() { DestroyWindow(window_); }
+  DriverWindow(const DriverWindow&) = delete;
+  DriverWindow& operator=(const DriverWindow&) = delete;
+  bool InFront() const { return GetForegroundWindow() == window_; }
+
+ private:
+  HWND window_;
+};
+
+// What a screen reader ends on: the last focus event names the link, from the window that has
+// the program's focus, and that window's object names the link as focused.
+void ExpectLinkAnnounced(Session& s, const std::vector<FocusEvent>& events, const std::string& when) {
+  Checks& c = s.Check();
+  const std::string seen = FocusEvents::Describe(events);
+  c.Note(when + ", the focus events: " + seen);
+  if (!c.Expect(!events.empty(), when + ": a focus event is raised", seen)) {
+    return;
+  }
+  const FocusEvent& last = events.back();
+  c.Expect(last.role == ROLE_SYSTEM_LINK && last.name == L"다운로드 링크",
+           when + ": the last focus event names the link 다운로드 링크", seen);
+  c.Expect(last.window == FocusOf(s.Form()) && last.window == s.GroupBox(),
+           when + ": the event's window is the program's focus window, the group box", seen);
+  c.Expect(AccFocusOf(s.GroupBox()) == kLinkChild,
+           when + ": the group box's object names the link as focused",
+           "get_accFocus " + Num(AccFocusOf(s.GroupBox())));
 }
 
 // The keys go to the window in front, so the form is brought there before each.
@@ -102,8 +140,21 @@ void WithRunningText(Session& s) {
   const LabelReading r = s.WaitForLabel(true);
   c.Expect(r.blue == 0 && r.textRows == 2, "the running text, with no link, is shown");
   c.Expect(FocusOf(s.Form()) == s.Button(), "at start the exit button has the focus");
+  const ComThread com;
+  FocusEvents events(s.Program().Id());
+  c.Expect(com.Ok() && events.Hooked(), "the driver hears the program's focus events");
+  s.Activate();
+  events.Take(500);
   Press(s, {}, VK_TAB);
   c.Expect(FocusOf(s.Form()) == s.Button(), "with no link, Tab leaves the focus on the button");
+  const std::vector<FocusEvent> afterTab = events.Take(1000);
+  c.Note("after Tab with the running text, the focus events: " + FocusEvents::Describe(afterTab));
+  bool onButton = true;
+  for (const FocusEvent& event : afterTab) {
+    onButton = onButton && event.window == s.Button();
+  }
+  c.Expect(onButton, "no focus event names anything but the button",
+           FocusEvents::Describe(afterTab));
   c.Expect(s.Program().Running(), "Tab leaves the program running");
   Press(s, {}, VK_RETURN);
   s.ExpectEnds("Enter on the button");
@@ -127,9 +178,12 @@ void WithLink(Session& s) {
   RECT aroundLink = BlueBounds(atRest, column);
   InflateRect(&aroundLink, 4, 4);
 
+  const ComThread com;
+  FocusEvents events(s.Program().Id());
+  c.Expect(com.Ok() && events.Hooked(), "the driver hears the program's focus events");
+  events.Take(500);
   Press(s, {}, VK_TAB);
-  c.Expect(FocusOf(s.Form()) == s.Form(),
-           "Tab moves the focus to the link (the form's own window takes the keys)");
+  ExpectLinkAnnounced(s, events.Take(1000), "after Tab");
   const Screenshot focused = Screenshot::Take();
   const NewInk ink = InkAdded(atRest, focused, label, aroundLink);
   c.Expect(ink.count >= 20 && ink.outside == 0,
@@ -139,17 +193,48 @@ void WithLink(Session& s) {
            "the link keeps its blue");
   s.SaveScreenshot(L"-focused");
 
+  {
+    const DriverWindow other;
+    events.Take(1000);
+    c.Expect(other.InFront(), "a window of the driver is in front");
+    const FocusState state = FocusStateOf(s.GroupBox(), kLinkChild);
+    c.Expect(state.focusable && !state.focused,
+             "with another window in front the link is focusable but not focused");
+    c.Expect(AccFocusOf(s.GroupBox()) == -1,
+             "with another window in front the group box's object names nothing as focused",
+             "get_accFocus " + Num(AccFocusOf(s.GroupBox())));
+    const NewInk away = InkAdded(atRest, Screenshot::Take(), label, aroundLink);
+    c.Expect(away.count == 0, "no focus rectangle while the window is inactive",
+             "new dark pixels " + Num(away.count));
+  }
+  // Windows may give the form the front again by itself when the driver's window goes: those
+  // events count as the return.
+  c.Expect(s.Activate(), "the form comes back to the front");
+  ExpectLinkAnnounced(s, events.Take(1000), "coming back");
+  const NewInk back = InkAdded(atRest, Screenshot::Take(), label, aroundLink);
+  c.Expect(back.count == ink.count, "coming back, the focus rectangle is drawn again",
+           "new dark pixels " + Num(back.count) + ", before " + Num(ink.count));
+
   OpenedWatch watch(opened);
   Press(s, {}, VK_RETURN);
   ExpectOpenedTimes(s, watch, "Enter on the link opens the address once", 1);
   c.Expect(s.Program().Running() && IsWindowVisible(s.Form()), "after Enter the window stays");
-  c.Expect(FocusOf(s.Form()) == s.Form(), "after Enter the focus stays on the link");
+  c.Expect(FocusOf(s.Form()) == s.GroupBox() && AccFocusOf(s.GroupBox()) == kLinkChild,
+           "after Enter the focus stays on the link");
   Press(s, {}, VK_SPACE);
   ExpectOpenedTimes(s, watch, "Space on the link opens it once more", 2);
   c.Expect(s.Program().Running() && IsWindowVisible(s.Form()), "after Space the window stays");
 
+  events.Take(0);
   Press(s, {VK_SHIFT}, VK_TAB);
   c.Expect(FocusOf(s.Form()) == s.Button(), "Shift+Tab returns the focus to the button");
+  const std::vector<FocusEvent> toButton = events.Take(1000);
+  c.Note("after Shift+Tab, the focus events: " + FocusEvents::Describe(toButton));
+  // By its window and name: Wine's object for a button has the role of a client area, not of a
+  // push button.
+  c.Expect(!toButton.empty() && toButton.back().window == s.Button() &&
+               toButton.back().name == L"종료",
+           "the last focus event names the button", FocusEvents::Describe(toButton));
   const NewInk left = InkAdded(atRest, Screenshot::Take(), label, aroundLink);
   c.Expect(left.count == 0, "the focus rectangle has gone from the link",
            "new dark pixels " + Num(left.count));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include "ComThread.h"
 #include "Input.h"
 #include "KeyboardScenario.h"
 #include "Label.h"
@@ -863,23 +864,6 @@ void ScenarioFollow(Session& s) {
   s.SaveScreenshot();
   EndByEsc(s);
 }
-
-// COM for this thread, as long as the scenario runs.
-class ComThread {
- public:
-  ComThread() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~ComThread() {
-    if (ok_) {
-      CoUninitialize();
-    }
-  }
-  ComThread(const ComThread&) = delete;
-  ComThread& operator=(const ComThread&) = delete;
-  bool Ok() const { return ok_; }
-
- private:
-  bool ok_;
-};
 
 VARIANT Child(LONG id) {
   VARIANT child{};

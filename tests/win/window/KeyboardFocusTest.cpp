@@ -1,6 +1,7 @@
 // The main window by keyboard alone: Tab and Shift+Tab through the label's link and the exit
-// button, Enter and Space opening the focused link, the focus as screen readers are told of it,
-// and the focus coming back to the button when the link goes.
+// button, Enter and Space opening the focused link, the focus as screen readers are told of it
+// (the event, the focused window and its object agreeing), leaving the window and coming back,
+// the keyboard cues, and the focus coming back to the button when the link goes.
 #include <windows.h>
 #include <oleacc.h>
 
@@ -9,17 +10,22 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "PrintedWindow.h"
 #include "framework/forms/win/Application.h"
 #include "status/StatusTexts.h"
 #include "ui/Unit1.h"
 #include "win32/ComPtr.h"
+#include "win32/ScopedWin.h"
 
 namespace {
 
 // The link's child id in the group box's client object: the text is 1, the link 2.
 constexpr LONG kLinkChild = 2;
+// The link's part among the label's parts: the text is 0.
+constexpr std::size_t kLinkPart = 1;
 // A key's data in lParam: a repeat count of 1, and bit 30 when the key was down already.
 constexpr LPARAM kPress = 0x000F0001;
 constexpr LPARAM kRepeat = kPress | (LPARAM{1} << 30);
@@ -59,13 +65,23 @@ class HeldKeys {
 };
 
 // What took the focus, as the user and a screen reader see it.
-enum class Focus { kButton, kLink, kOther };
+enum class Focus { kButton, kLink, kNothing, kOther };
 
 const char* NameOf(Focus focus) {
-  return focus == Focus::kButton ? "the button" : focus == Focus::kLink ? "the link" : "other";
+  switch (focus) {
+    case Focus::kButton:
+      return "the button";
+    case Focus::kLink:
+      return "the link";
+    case Focus::kNothing:
+      return "nothing of the form";
+    case Focus::kOther:
+      return "a disagreement";
+  }
+  return "?";
 }
 
-// The focus events raised in this thread, recorded by an out-of-context hook.
+// The focus events raised in this thread, recorded by an out-of-context hook while it lasts.
 struct FocusEvent {
   HWND window;
   LONG object;
@@ -79,6 +95,50 @@ void CALLBACK RecordEvent(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window, 
     recordedEvents->push_back({window, object, child});
   }
 }
+
+class FocusEvents {
+ public:
+  FocusEvents()
+      : hook_(SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &RecordEvent,
+                              GetCurrentProcessId(), GetCurrentThreadId(),
+                              WINEVENT_OUTOFCONTEXT)) {
+    recordedEvents = &events_;
+  }
+  ~FocusEvents() {
+    recordedEvents = nullptr;
+    if (hook_ != nullptr) {
+      UnhookWinEvent(hook_);
+    }
+  }
+  FocusEvents(const FocusEvents&) = delete;
+  FocusEvents& operator=(const FocusEvents&) = delete;
+
+  bool Hooked() const { return hook_ != nullptr; }
+  // What came in so far, taken out.
+  std::vector<FocusEvent> Take() {
+    PumpMessages();
+    return std::exchange(events_, {});
+  }
+
+ private:
+  std::vector<FocusEvent> events_;
+  HWINEVENTHOOK hook_;
+};
+
+// Another top-level window of the thread, in front while it lives.
+class OtherWindow {
+ public:
+  OtherWindow()
+      : window_(CreateWindowExW(0, L"Static", L"other", WS_POPUP | WS_VISIBLE, 600, 400, 100, 60,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)) {
+    SetActiveWindow(window_.get());
+    PumpMessages();
+  }
+  HWND Handle() const { return window_.get(); }
+
+ private:
+  ScopedWindow window_;
+};
 
 class KeyboardFocus : public ::testing::Test {
  protected:
@@ -121,31 +181,53 @@ class KeyboardFocus : public ::testing::Test {
     return object;
   }
 
-  // Where the focus is, checked to agree between the window's focus, the link's state and the
-  // client object's get_accFocus.
+  bool HasLink() const { return !form_->QzHtmlLabel22->Layout().linkBoxes.empty(); }
+
+  // Where the focus is, checked to agree between the window with the real focus, the link's
+  // state and the client object's get_accFocus.
   Focus Focused() const {
     const ComPtr<IAccessible> object = ClientObject();
     if (!object) {
       return Focus::kOther;
     }
     VARIANT focus{};
-    EXPECT_EQ(object->get_accFocus(&focus), S_OK);
+    const HRESULT asked = object->get_accFocus(&focus);
+    EXPECT_TRUE(asked == S_OK || asked == S_FALSE) << std::hex << asked;
     const bool linkFocused = focus.vt == VT_I4 && focus.lVal == kLinkChild;
+    EXPECT_TRUE(linkFocused || focus.vt == VT_EMPTY)
+        << "get_accFocus names something else, vt " << focus.vt;
+    VariantClear(&focus);
     // Without a link, child 2 is the system's first child.
-    if (form_->QzHtmlLabel22->FocusCount() > 0) {
+    if (HasLink()) {
       VARIANT state{};
       EXPECT_EQ(object->get_accState(Child(kLinkChild), &state), S_OK);
+      EXPECT_NE(state.lVal & STATE_SYSTEM_FOCUSABLE, 0) << "the link is focusable";
       EXPECT_EQ((state.lVal & STATE_SYSTEM_FOCUSED) != 0, linkFocused)
           << "the link's state and get_accFocus disagree";
     }
-    if (linkFocused && GetFocus() == form_->Handle()) {
-      return Focus::kLink;
+    const HWND window = GetFocus();
+    if (linkFocused) {
+      // The window whose object holds the link has the real focus.
+      return window == form_->GroupBox1->Handle() ? Focus::kLink : Focus::kOther;
     }
-    if (!linkFocused && GetFocus() == form_->BitBtn2->Handle()) {
+    if (window == form_->BitBtn2->Handle()) {
       return Focus::kButton;
     }
-    return Focus::kOther;
+    if (window == form_->GroupBox1->Handle() || window == form_->Handle()) {
+      return Focus::kOther;  // a window of the form holds the focus for no stop
+    }
+    return Focus::kNothing;
   }
+
+  // The group box as it shows now, once what waits to be painted is painted.
+  std::unique_ptr<PrintedWindow> PrintLabel() const {
+    PumpMessages();
+    UpdateWindow(form_->GroupBox1->Handle());
+    auto printed = std::make_unique<PrintedWindow>(form_->GroupBox1->Handle());
+    printed->CopyShown();
+    return printed;
+  }
+  RECT LabelRect() const { return form_->QzHtmlLabel22->BoundsRect(); }
 
   bool comInitialised_ = false;
   TApplication application_{GetModuleHandleW(nullptr)};
@@ -153,6 +235,12 @@ class KeyboardFocus : public ::testing::Test {
   std::vector<std::string> opened_;
   int exitClicks_ = 0;
 };
+
+#define EXPECT_FOCUS(expected)                                                    \
+  do {                                                                            \
+    const Focus focusedNow = Focused();                                           \
+    EXPECT_EQ(focusedNow, expected) << NameOf(focusedNow) << ", not " << NameOf(expected); \
+  } while (false)
 
 TEST_F(KeyboardFocus, TabAndShiftTabGoThroughTheLinkAndTheButtonAndAround) {
   struct Step {
@@ -163,59 +251,66 @@ TEST_F(KeyboardFocus, TabAndShiftTabGoThroughTheLinkAndTheButtonAndAround) {
   struct OrderCase {
     const char* name;
     StatusText html;
+    std::size_t stops;
     std::vector<Step> steps;
   };
   const OrderCase cases[] = {
       {"missing",
        MissingText(true),
+       2,
        {{"Tab", false, Focus::kLink},
         {"Tab again, round to the button", false, Focus::kButton},
         {"Shift+Tab, back round to the link", true, Focus::kLink},
         {"Shift+Tab again", true, Focus::kButton}}},
       {"running, no link",
        RunningText(),
+       1,
        {{"Tab", false, Focus::kButton}, {"Shift+Tab", true, Focus::kButton}}},
   };
   for (const OrderCase& c : cases) {
     SCOPED_TRACE(c.name);
     form_->QzHtmlLabel22->SetHtml(c.html);
-    EXPECT_EQ(Focused(), Focus::kButton) << "at start";
-    if (form_->QzHtmlLabel22->FocusCount() > 0) {
-      VARIANT state{};
-      ASSERT_EQ(ClientObject()->get_accState(Child(kLinkChild), &state), S_OK);
-      EXPECT_NE(state.lVal & STATE_SYSTEM_FOCUSABLE, 0) << "the link is focusable";
+    EXPECT_FOCUS(Focus::kButton);
+    // The stops in reading order: the link in the group box, then the button.
+    const std::vector<TFocusChain::Stop> stops = form_->FocusChain()->Stops();
+    ASSERT_EQ(stops.size(), c.stops);
+    if (c.stops == 2) {
+      EXPECT_EQ(stops[0].window, form_->GroupBox1);
+      EXPECT_EQ(stops[0].owner, form_->QzHtmlLabel22);
+      EXPECT_EQ(stops[0].part, kLinkPart);
     }
+    EXPECT_EQ(stops.back().window, form_->BitBtn2);
+    EXPECT_EQ(stops.back().owner, nullptr);
     for (const Step& step : c.steps) {
       SCOPED_TRACE(step.keys);
       EXPECT_TRUE(step.shift ? Press(VK_TAB, {VK_SHIFT}) : Press(VK_TAB));
-      const Focus focused = Focused();
-      EXPECT_EQ(focused, step.expected) << NameOf(focused) << ", not " << NameOf(step.expected);
+      EXPECT_FOCUS(step.expected);
     }
     EXPECT_TRUE(opened_.empty());
     EXPECT_EQ(exitClicks_, 0);
   }
 }
 
-TEST_F(KeyboardFocus, TheFocusedLinkIsAnnouncedToScreenReaders) {
+TEST_F(KeyboardFocus, ScreenReadersHearOfTheLinkLastAndFromTheWindowThatHasTheFocus) {
   form_->QzHtmlLabel22->SetHtml(MissingText(true));
-  std::vector<FocusEvent> events;
-  recordedEvents = &events;
-  const HWINEVENTHOOK hook =
-      SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &RecordEvent,
-                      GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
-  ASSERT_NE(hook, nullptr);
+  FocusEvents events;
+  ASSERT_TRUE(events.Hooked());
   Press(VK_TAB);
-  PumpMessages();
-  UnhookWinEvent(hook);
-  recordedEvents = nullptr;
+  const std::vector<FocusEvent> toLink = events.Take();
 
-  // The form's window takes the real focus first; the link's event comes last, so a screen
-  // reader ends on the link.
-  ASSERT_FALSE(events.empty());
-  const FocusEvent& last = events.back();
+  // The system's event for the group box taking the real focus, then the link's.
+  ASSERT_GE(toLink.size(), 2U);
+  const FocusEvent& last = toLink.back();
   EXPECT_EQ(last.window, form_->GroupBox1->Handle());
+  EXPECT_EQ(last.window, GetFocus()) << "the event comes from the window with the focus";
   EXPECT_EQ(last.object, OBJID_CLIENT);
   EXPECT_EQ(last.child, kLinkChild);
+  const FocusEvent& system = toLink[toLink.size() - 2];
+  EXPECT_EQ(system.window, form_->GroupBox1->Handle());
+  EXPECT_EQ(system.child, CHILDID_SELF);
+  for (const FocusEvent& event : toLink) {
+    EXPECT_NE(event.window, form_->Handle()) << "no event names the form's own window";
+  }
   ComPtr<IAccessible> object;
   VARIANT child{};
   ASSERT_EQ(AccessibleObjectFromEvent(last.window, static_cast<DWORD>(last.object),
@@ -225,6 +320,19 @@ TEST_F(KeyboardFocus, TheFocusedLinkIsAnnouncedToScreenReaders) {
   EXPECT_EQ(object->get_accName(child, &name), S_OK);
   EXPECT_EQ(std::wstring(name == nullptr ? L"" : name), L"다운로드 링크");
   SysFreeString(name);
+  VARIANT role{};
+  EXPECT_EQ(object->get_accRole(child, &role), S_OK);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_LINK);
+
+  // Shift+Tab back: the button's own event, and nothing more of the link.
+  Press(VK_TAB, {VK_SHIFT});
+  const std::vector<FocusEvent> toButton = events.Take();
+  ASSERT_FALSE(toButton.empty());
+  EXPECT_EQ(toButton.back().window, form_->BitBtn2->Handle());
+  EXPECT_EQ(toButton.back().child, CHILDID_SELF);
+  for (const FocusEvent& event : toButton) {
+    EXPECT_NE(event.child, kLinkChild) << "the link is not announced on the way out";
+  }
 }
 
 TEST_F(KeyboardFocus, EnterAndSpaceOnTheLinkOpenItOnceEachAndKeepTheWindowAndFocus) {
@@ -247,7 +355,7 @@ TEST_F(KeyboardFocus, EnterAndSpaceOnTheLinkOpenItOnceEachAndKeepTheWindowAndFoc
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(Press(c.key, {}, c.keyData));
     EXPECT_EQ(opened_.size(), c.openedAfter);
-    EXPECT_EQ(Focused(), Focus::kLink);
+    EXPECT_FOCUS(Focus::kLink);
     EXPECT_EQ(exitClicks_, 0) << "the exit button was pressed";
     EXPECT_NE(form_->Handle(), nullptr) << "the window is still open";
   }
@@ -272,12 +380,185 @@ TEST_F(KeyboardFocus, TheFocusComesBackToTheButtonWhenTheFocusedLinkGoes) {
   form_->QzHtmlLabel22->SetHtml(MissingText(true));
   ASSERT_TRUE(Press(VK_TAB));
   ASSERT_EQ(Focused(), Focus::kLink);
+  FocusEvents events;
   form_->QzHtmlLabel22->SetHtml(RunningText());
-  PumpMessages();
-  EXPECT_EQ(Focused(), Focus::kButton);
+  const std::vector<FocusEvent> seen = events.Take();
+  EXPECT_FOCUS(Focus::kButton);
+  ASSERT_FALSE(seen.empty()) << "screen readers hear where the focus went";
+  EXPECT_EQ(seen.back().window, form_->BitBtn2->Handle());
+  EXPECT_EQ(seen.back().child, CHILDID_SELF);
   EXPECT_TRUE(Press(VK_RETURN));
   EXPECT_EQ(exitClicks_, 1) << "Enter presses the button that has the focus";
   EXPECT_TRUE(opened_.empty());
+}
+
+TEST_F(KeyboardFocus, NothingIsFocusedWhileAnotherWindowIsInFrontAndTheStopComesBack) {
+  struct LeaveCase {
+    const char* name;
+    int tabs;  // from the button at start
+    Focus focused;
+  };
+  const LeaveCase cases[] = {
+      {"the link", 1, Focus::kLink},
+      {"the button", 2, Focus::kButton},
+  };
+  for (const LeaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    form_->QzHtmlLabel22->SetHtml(MissingText(true));
+    for (int i = 0; i < c.tabs; ++i) {
+      Press(VK_TAB);
+    }
+    ASSERT_EQ(Focused(), c.focused);
+    const std::unique_ptr<PrintedWindow> focusedPrint = PrintLabel();
+    FocusEvents events;
+    {
+      const OtherWindow other;
+      ASSERT_EQ(GetActiveWindow(), other.Handle());
+      EXPECT_FOCUS(Focus::kNothing);
+      if (c.focused == Focus::kLink) {
+        // The focus rectangle is not drawn while the window is inactive.
+        EXPECT_GT(PrintLabel()->Differences(*focusedPrint, LabelRect()), 0);
+      }
+      events.Take();
+      SetActiveWindow(form_->Handle());
+      PumpMessages();
+    }
+    PumpMessages();
+    EXPECT_FOCUS(c.focused);
+    const std::vector<FocusEvent> back = events.Take();
+    ASSERT_FALSE(back.empty()) << "coming back, screen readers hear where the focus is";
+    if (c.focused == Focus::kLink) {
+      EXPECT_EQ(back.back().window, form_->GroupBox1->Handle());
+      EXPECT_EQ(back.back().child, kLinkChild);
+      EXPECT_EQ(PrintLabel()->Differences(*focusedPrint, LabelRect()), 0)
+          << "the focus rectangle is back";
+      EXPECT_TRUE(Press(VK_RETURN));
+      EXPECT_EQ(opened_.size(), 1U) << "Enter opens the link once";
+      EXPECT_EQ(exitClicks_, 0);
+    } else {
+      EXPECT_EQ(back.back().window, form_->BitBtn2->Handle());
+    }
+    opened_.clear();
+    // Back to the button for the next case.
+    while (Focused() != Focus::kButton) {
+      Press(VK_TAB);
+    }
+  }
+}
+
+// The keyboard cues a window's tree shares, kept for the form as Windows keeps them: Wine 8 keeps
+// none (WM_QUERYUISTATE answers 0 whatever was asked, so cues always show), so this stand-in
+// answers for the system while it lasts. WM_CHANGEUISTATE changes the flags and tells the form
+// and its children with WM_UPDATEUISTATE, as DefWindowProc does for a top-level window.
+class SystemCues {
+ public:
+  explicit SystemCues(HWND form) : form_(form) {
+    instance_ = this;
+    original_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(form_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
+  }
+  ~SystemCues() {
+    SetWindowLongPtrW(form_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    instance_ = nullptr;
+  }
+  SystemCues(const SystemCues&) = delete;
+  SystemCues& operator=(const SystemCues&) = delete;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    SystemCues& self = *instance_;
+    if (message == WM_QUERYUISTATE) {
+      return self.flags_;
+    }
+    if (message == WM_CHANGEUISTATE) {
+      const WORD flags = HIWORD(wParam);
+      const WORD changed = LOWORD(wParam) == UIS_SET     ? (self.flags_ | flags)
+                           : LOWORD(wParam) == UIS_CLEAR ? (self.flags_ & ~flags)
+                                                         : self.flags_;
+      if (changed != self.flags_) {
+        self.flags_ = changed;
+        CallWindowProcW(self.original_, window, WM_UPDATEUISTATE, wParam, 0);
+        EnumChildWindows(window, &UpdateChild, static_cast<LPARAM>(wParam));
+      }
+      return 0;
+    }
+    return CallWindowProcW(self.original_, window, message, wParam, lParam);
+  }
+
+  static BOOL CALLBACK UpdateChild(HWND child, LPARAM update) {
+    SendMessageW(child, WM_UPDATEUISTATE, static_cast<WPARAM>(update), 0);
+    return TRUE;
+  }
+
+  static SystemCues* instance_;
+  HWND form_;
+  WNDPROC original_ = nullptr;
+  WORD flags_ = 0;
+};
+SystemCues* SystemCues::instance_ = nullptr;
+
+TEST_F(KeyboardFocus, TheLinksFocusRectangleFollowsTheKeyboardCues) {
+  form_->QzHtmlLabel22->SetHtml(MissingText(true));
+  const SystemCues cues(form_->Handle());
+  const std::unique_ptr<PrintedWindow> unfocused = PrintLabel();
+  ASSERT_TRUE(Press(VK_TAB));
+  ASSERT_EQ(Focused(), Focus::kLink);
+  ASSERT_EQ(SendMessageW(form_->Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS, 0)
+      << "Tab shows the focus cues";
+  const int rectangle = PrintLabel()->Differences(*unfocused, LabelRect());
+  EXPECT_GE(rectangle, 20) << "a focus rectangle around the link";
+
+  struct CueCase {
+    const char* name;
+    WORD action;
+    int differencesFromUnfocused;
+  };
+  const CueCase cases[] = {
+      {"cues hidden", UIS_SET, 0},
+      {"cues shown again", UIS_CLEAR, rectangle},
+  };
+  for (const CueCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SendMessageW(form_->Handle(), WM_CHANGEUISTATE, MAKEWPARAM(c.action, UISF_HIDEFOCUS), 0);
+    EXPECT_FOCUS(Focus::kLink);
+    EXPECT_EQ(PrintLabel()->Differences(*unfocused, LabelRect()), c.differencesFromUnfocused);
+  }
+}
+
+// The messages a window of the thread was sent, recorded by a hook while it lasts.
+std::vector<MSG>* sentMessages = nullptr;
+
+LRESULT CALLBACK RecordSent(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && sentMessages != nullptr) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    sentMessages->push_back({sent->hwnd, sent->message, sent->wParam, sent->lParam, 0, {0, 0}});
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(KeyboardCues, AFormAsksTheSystemOnceForItsStartingCues) {
+  std::vector<MSG> sent;
+  sentMessages = &sent;
+  const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &RecordSent, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  TApplication application(GetModuleHandleW(nullptr));
+  application.Initialize();
+  {
+    TForm1 form(application);
+    form.Show(SW_SHOWNORMAL);
+    PumpMessages();
+    UnhookWindowsHookEx(hook);
+    sentMessages = nullptr;
+    int initialize = 0;
+    for (const MSG& message : sent) {
+      if (message.hwnd == form.Handle() && message.message == WM_CHANGEUISTATE &&
+          LOWORD(message.wParam) == UIS_INITIALIZE) {
+        ++initialize;
+        EXPECT_EQ(HIWORD(message.wParam), UISF_HIDEFOCUS | UISF_HIDEACCEL);
+      }
+    }
+    EXPECT_EQ(initialize, 1);
+  }
 }
 
 }  // namespace

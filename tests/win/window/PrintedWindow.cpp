@@ -34,3 +34,13 @@ int PrintedWindow::Count(const RECT& area, COLORREF colour, const std::vector<RE
   }
   return count;
 }
+
+int PrintedWindow::Differences(const PrintedWindow& other, const RECT& area) const {
+  int count = 0;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      count += GetPixel(dc_.get(), x, y) != GetPixel(other.dc_.get(), x, y) ? 1 : 0;
+    }
+  }
+  return count;
+}

@@ -23,6 +23,8 @@ class PrintedWindow {
   // Pixels of exactly this colour in the rectangle (client coordinates), leaving out the
   // rectangles in `except`.
   int Count(const RECT& area, COLORREF colour, const std::vector<RECT>& except = {}) const;
+  // Pixels in the rectangle that differ from the other print's.
+  int Differences(const PrintedWindow& other, const RECT& area) const;
 
  private:
   HWND window_;

@@ -1,0 +1,155 @@
+// The program's focus events, heard as a screen reader hears them.
+#include "FocusEvents.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "Utf8.h"
+
+namespace {
+
+// The events of the one recorder whose hook is set: a WinEvent callback carries no context.
+std::vector<FocusEvent>* recorded = nullptr;
+DWORD recordedProcess = 0;
+
+VARIANT Child(LONG id) {
+  VARIANT child{};
+  child.vt = VT_I4;
+  child.lVal = id;
+  return child;
+}
+
+IAccessible* ClientObject(HWND window) {
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                        reinterpret_cast<void**>(&object)))) {
+    return nullptr;
+  }
+  return object;
+}
+
+void ReadObject(FocusEvent& event) {
+  IAccessible* object = nullptr;
+  VARIANT child{};
+  if (FAILED(AccessibleObjectFromEvent(event.window, static_cast<DWORD>(event.object),
+                                       static_cast<DWORD>(event.child), &object, &child)) ||
+      object == nullptr) {
+    return;
+  }
+  VARIANT role{};
+  if (SUCCEEDED(object->get_accRole(child, &role)) && role.vt == VT_I4) {
+    event.role = role.lVal;
+  }
+  BSTR name = nullptr;
+  if (SUCCEEDED(object->get_accName(child, &name)) && name != nullptr) {
+    event.name = name;
+  }
+  SysFreeString(name);
+  VariantClear(&child);
+  object->Release();
+}
+
+}  // namespace
+
+std::string FocusEvent::Describe() const {
+  char handle[32];
+  std::snprintf(handle, sizeof handle, "%p", static_cast<void*>(window));
+  return std::string("window ") + handle + " object " + std::to_string(object) + " child " +
+         std::to_string(child) + " role " + std::to_string(role) + " name \"" + Utf8(name) + "\"";
+}
+
+FocusEvents::FocusEvents(DWORD processId) : processId_(processId) {
+  recorded = &events_;
+  recordedProcess = processId_;
+  hook_ = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &Record, 0, 0,
+                          WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+}
+
+FocusEvents::~FocusEvents() {
+  if (hook_ != nullptr) {
+    UnhookWinEvent(hook_);
+  }
+  recorded = nullptr;
+}
+
+void CALLBACK FocusEvents::Record(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window,
+                                  LONG object, LONG child, DWORD /*thread*/, DWORD /*time*/) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (recorded != nullptr && process == recordedProcess) {
+    FocusEvent event;
+    event.window = window;
+    event.object = object;
+    event.child = child;
+    recorded->push_back(event);
+  }
+}
+
+std::vector<FocusEvent> FocusEvents::Take(DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    const DWORD spent = GetTickCount() - start;
+    if (spent >= milliseconds) {
+      break;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - spent, QS_ALLINPUT);
+  }
+  std::vector<FocusEvent> taken = std::exchange(events_, {});
+  for (FocusEvent& event : taken) {
+    ReadObject(event);
+  }
+  return taken;
+}
+
+std::string FocusEvents::Describe(const std::vector<FocusEvent>& events) {
+  if (events.empty()) {
+    return "no focus event";
+  }
+  std::string lines;
+  for (const FocusEvent& event : events) {
+    lines += (lines.empty() ? "" : "; ") + event.Describe();
+  }
+  return lines;
+}
+
+LONG AccFocusOf(HWND window) {
+  IAccessible* object = ClientObject(window);
+  if (object == nullptr) {
+    return -1;
+  }
+  VARIANT focus{};
+  LONG answer = -1;
+  if (SUCCEEDED(object->get_accFocus(&focus)) && focus.vt == VT_I4) {
+    answer = focus.lVal;
+  }
+  VariantClear(&focus);
+  object->Release();
+  return answer;
+}
+
+HWND FocusWindowOf(HWND form) {
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
+  return gui.hwndFocus;
+}
+
+FocusState FocusStateOf(HWND window, LONG child) {
+  IAccessible* object = ClientObject(window);
+  FocusState state;
+  if (object == nullptr) {
+    return state;
+  }
+  VARIANT flags{};
+  if (SUCCEEDED(object->get_accState(Child(child), &flags)) && flags.vt == VT_I4) {
+    state.focusable = (flags.lVal & STATE_SYSTEM_FOCUSABLE) != 0;
+    state.focused = (flags.lVal & STATE_SYSTEM_FOCUSED) != 0;
+  }
+  object->Release();
+  return state;
+}

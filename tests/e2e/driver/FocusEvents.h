@@ -1,0 +1,59 @@
+// The focus events a screen reader receives from the program, heard from this process as one
+// does: an out-of-context WinEvent hook, and the object each event names.
+#pragma once
+
+#include <windows.h>
+#include <oleacc.h>
+
+#include <string>
+#include <vector>
+
+// One EVENT_OBJECT_FOCUS of the program's, with what its object says of the focused item.
+struct FocusEvent {
+  HWND window = nullptr;
+  LONG object = 0;
+  LONG child = 0;
+  LONG role = -1;     // -1 when the object could not be had
+  std::wstring name;  // the focused item's name
+
+  std::string Describe() const;
+};
+
+// Records the program's focus events while it lives. Under Wine 8 a hook for every process
+// hears a 32-bit program's events where one for its process id hears nothing, so the events
+// are told apart by their window's process. This thread must run COM.
+class FocusEvents {
+ public:
+  explicit FocusEvents(DWORD processId);
+  ~FocusEvents();
+  FocusEvents(const FocusEvents&) = delete;
+  FocusEvents& operator=(const FocusEvents&) = delete;
+
+  bool Hooked() const { return hook_ != nullptr; }
+  // Pumps this thread's messages for that long, so the events come in; then hands over what
+  // came since the last call, each with its object read.
+  std::vector<FocusEvent> Take(DWORD milliseconds);
+  // The events, one per line, for a failure's report.
+  static std::string Describe(const std::vector<FocusEvent>& events);
+
+ private:
+  static void CALLBACK Record(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
+                              LONG child, DWORD thread, DWORD time);
+
+  DWORD processId_;
+  HWINEVENTHOOK hook_ = nullptr;
+  std::vector<FocusEvent> events_;
+};
+
+// The item a window's client object names as focused (get_accFocus): its child id, or
+// CHILDID_SELF for the object itself, or -1 for none (VT_EMPTY) or an error.
+LONG AccFocusOf(HWND window);
+// The focus window of the program's GUI thread, as GetGUIThreadInfo answers.
+HWND FocusWindowOf(HWND form);
+// Whether child `child` of a window's client object has STATE_SYSTEM_FOCUSED and
+// STATE_SYSTEM_FOCUSABLE; false for both when the object cannot be read.
+struct FocusState {
+  bool focusable = false;
+  bool focused = false;
+};
+FocusState FocusStateOf(HWND window, LONG child);
