@@ -30,9 +30,9 @@ class FocusEvents {
   FocusEvents& operator=(const FocusEvents&) = delete;
 
   bool Hooked() const { return hook_ != nullptr; }
-  // Pumps this thread's messages for that long, so the events come in; then hands over what
-  // came since the last call, each with its object read.
-  std::vector<FocusEvent> Take(DWORD milliseconds);
+  // Hands over what came since the last call, each with its object read; PumpMessagesFor first,
+  // so that the events come in.
+  std::vector<FocusEvent> Take();
   // The events, one per line, for a failure's report.
   static std::string Describe(const std::vector<FocusEvent>& events);
 
@@ -44,6 +44,30 @@ class FocusEvents {
   HWINEVENTHOOK hook_ = nullptr;
   std::vector<FocusEvent> events_;
 };
+
+// Runs this thread's messages for that long. The driver's thread pumps whenever it holds a hook
+// or a window and waits: the program's thread can wait on it (a sent message, an event), and a
+// driver that sleeps then holds the program up.
+void PumpMessagesFor(DWORD milliseconds);
+
+// The program's focus events while `act` runs and a second after, heard with a hook that lives
+// only meanwhile, on a thread that pumps all that time.
+template <typename Act>
+std::vector<FocusEvent> HearFocusEvents(DWORD processId, Act act) {
+  std::vector<FocusEvent> heard;
+  {
+    FocusEvents events(processId);
+    if (!events.Hooked()) {
+      return heard;
+    }
+    PumpMessagesFor(300);
+    events.Take();  // what came before is not the act's
+    act();
+    PumpMessagesFor(1000);
+    heard = events.Take();
+  }
+  return heard;
+}
 
 // The item a window's client object names as focused (get_accFocus): its child id, or
 // CHILDID_SELF for the object itself, or -1 for none (VT_EMPTY) or an error.

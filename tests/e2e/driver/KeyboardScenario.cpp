@@ -7,6 +7,7 @@
 #include <exception>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ class DriverWindow {
                                 480, 240, 120, nullptr, nullptr, GetModuleHandleW(nullptr),
                                 nullptr)) {
     SetForegroundWindow(window_);
+    for (int i = 0; i < 30 && !InFront(); ++i) {
+      PumpMessagesFor(100);
+    }
+    PumpMessagesFor(500);
   }
   ~DriverWindow() { DestroyWindow(window_); }
   DriverWindow(const DriverWindow&) = delete;
@@ -72,6 +77,15 @@ void Press(Session& s, std::initializer_list<WORD> modifiers, WORD key) {
   s.Activate();
   Chord(modifiers, key);
   Settle(500);
+}
+
+// The same, pumping while it waits, for while the driver holds a hook or a window.
+void PressPumping(Session& s, std::initializer_list<WORD> modifiers, WORD key) {
+  SetForegroundWindow(s.Form());
+  for (int i = 0; i < 30 && GetForegroundWindow() != s.Form(); ++i) {
+    PumpMessagesFor(100);
+  }
+  Chord(modifiers, key);
 }
 
 // Pixels that are dark now and were not before: what the focus rectangle adds.
@@ -141,13 +155,10 @@ void WithRunningText(Session& s) {
   c.Expect(r.blue == 0 && r.textRows == 2, "the running text, with no link, is shown");
   c.Expect(FocusOf(s.Form()) == s.Button(), "at start the exit button has the focus");
   const ComThread com;
-  FocusEvents events(s.Program().Id());
-  c.Expect(com.Ok() && events.Hooked(), "the driver hears the program's focus events");
-  s.Activate();
-  events.Take(500);
-  Press(s, {}, VK_TAB);
+  c.Expect(com.Ok(), "COM starts in the driver");
+  const std::vector<FocusEvent> afterTab =
+      HearFocusEvents(s.Program().Id(), [&] { PressPumping(s, {}, VK_TAB); });
   c.Expect(FocusOf(s.Form()) == s.Button(), "with no link, Tab leaves the focus on the button");
-  const std::vector<FocusEvent> afterTab = events.Take(1000);
   c.Note("after Tab with the running text, the focus events: " + FocusEvents::Describe(afterTab));
   bool onButton = true;
   for (const FocusEvent& event : afterTab) {
@@ -179,11 +190,9 @@ void WithLink(Session& s) {
   InflateRect(&aroundLink, 4, 4);
 
   const ComThread com;
-  FocusEvents events(s.Program().Id());
-  c.Expect(com.Ok() && events.Hooked(), "the driver hears the program's focus events");
-  events.Take(500);
-  Press(s, {}, VK_TAB);
-  ExpectLinkAnnounced(s, events.Take(1000), "after Tab");
+  c.Expect(com.Ok(), "COM starts in the driver");
+  ExpectLinkAnnounced(s, HearFocusEvents(s.Program().Id(), [&] { PressPumping(s, {}, VK_TAB); }),
+                      "after Tab");
   const Screenshot focused = Screenshot::Take();
   const NewInk ink = InkAdded(atRest, focused, label, aroundLink);
   c.Expect(ink.count >= 20 && ink.outside == 0,
@@ -193,10 +202,10 @@ void WithLink(Session& s) {
            "the link keeps its blue");
   s.SaveScreenshot(L"-focused");
 
+  std::optional<DriverWindow> other;
+  other.emplace();
   {
-    const DriverWindow other;
-    events.Take(1000);
-    c.Expect(other.InFront(), "a window of the driver is in front");
+    c.Expect(other->InFront(), "a window of the driver is in front");
     const FocusState state = FocusStateOf(s.GroupBox(), kLinkChild);
     c.Expect(state.focusable && !state.focused,
              "with another window in front the link is focusable but not focused");
@@ -209,11 +218,18 @@ void WithLink(Session& s) {
   }
   // Windows may give the form the front again by itself when the driver's window goes: those
   // events count as the return.
-  c.Expect(s.Activate(), "the form comes back to the front");
-  ExpectLinkAnnounced(s, events.Take(1000), "coming back");
-  const NewInk back = InkAdded(atRest, Screenshot::Take(), label, aroundLink);
-  c.Expect(back.count == ink.count, "coming back, the focus rectangle is drawn again",
-           "new dark pixels " + Num(back.count) + ", before " + Num(ink.count));
+  const std::vector<FocusEvent> back = HearFocusEvents(s.Program().Id(), [&] {
+    other.reset();
+    SetForegroundWindow(s.Form());
+    for (int i = 0; i < 30 && GetForegroundWindow() != s.Form(); ++i) {
+      PumpMessagesFor(100);
+    }
+  });
+  c.Expect(GetForegroundWindow() == s.Form(), "the form comes back to the front");
+  ExpectLinkAnnounced(s, back, "coming back");
+  const NewInk again = InkAdded(atRest, Screenshot::Take(), label, aroundLink);
+  c.Expect(again.count == ink.count, "coming back, the focus rectangle is drawn again",
+           "new dark pixels " + Num(again.count) + ", before " + Num(ink.count));
 
   OpenedWatch watch(opened);
   Press(s, {}, VK_RETURN);
@@ -225,10 +241,9 @@ void WithLink(Session& s) {
   ExpectOpenedTimes(s, watch, "Space on the link opens it once more", 2);
   c.Expect(s.Program().Running() && IsWindowVisible(s.Form()), "after Space the window stays");
 
-  events.Take(0);
-  Press(s, {VK_SHIFT}, VK_TAB);
+  const std::vector<FocusEvent> toButton =
+      HearFocusEvents(s.Program().Id(), [&] { PressPumping(s, {VK_SHIFT}, VK_TAB); });
   c.Expect(FocusOf(s.Form()) == s.Button(), "Shift+Tab returns the focus to the button");
-  const std::vector<FocusEvent> toButton = events.Take(1000);
   c.Note("after Shift+Tab, the focus events: " + FocusEvents::Describe(toButton));
   // By its window and name: Wine's object for a button has the role of a client area, not of a
   // push button.
