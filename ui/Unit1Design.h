@@ -10,7 +10,6 @@ inline constexpr FormDesign kForm1Design{
     L"Norvale Corp. PC 보안프로그램 설치 점검",
     154, 100,  // screen position
     434, 122,  // client area
-    TBorderStyle::bsDialog,
     {L"Tahoma", -16},
 };
 
@@ -18,7 +17,8 @@ inline constexpr FormDesign kForm1Design{
 inline constexpr ControlDesign kForm1Controls[] = {
     {"GroupBox1", &TGroupBox::Create, nullptr, {8, 5, 321, 108}, L"점검 결과", 0},
     {"BitBtn2", &TBitBtn::Create, nullptr, {336, 16, 89, 41}, L"종료", 1, TBitBtnKind::bkCancel},
-    // No markup, no event handlers, no place in the tab order: it never takes the focus.
+    // No markup, no event handlers, no place in the tab order of its own: its link takes the
+    // focus as a part of the group box's stop.
     {"QzHtmlLabel22", &TQzHtmlLabel2::Create, "GroupBox1", {8, 32, 297, 57}, L"", -1},
 };
 

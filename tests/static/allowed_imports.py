@@ -62,8 +62,11 @@ ALLOWED = {
         # High contrast: whether it is on, and the scheme's colours; everything painted anew
         # when they change.
         "GetSysColor", "RedrawWindow", "SystemParametersInfoW",
-        # The keyboard's focus on a link: the system's focus rectangle around it.
-        "DrawFocusRect",
+        # The keyboard's focus on a link: the system's focus rectangle around it, and a wrapped
+        # link's place as the union of its boxes.
+        "DrawFocusRect", "UnionRect",
+        # A density change while minimised: the place the window is restored to.
+        "GetMonitorInfoW", "GetWindowPlacement", "SetWindowPlacement",
         # The status checked again every 2 seconds while the window is open.
         "KillTimer", "SetTimer",
         # 32-bit product only.

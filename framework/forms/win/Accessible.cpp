@@ -76,7 +76,7 @@ class ClientAccessible final : public IAccessible {
  public:
   // The object with its first reference, which the caller owns. Made with new because COM
   // decides its end: its last Release deletes it.
-  static ComPtr<ClientAccessible> Make(const AccessibleWindow& window, ComPtr<IAccessible> standard,
+  static ComPtr<ClientAccessible> Make(const WindowParts& window, ComPtr<IAccessible> standard,
                                        const AccessibilityApi& api) {
     return ComPtr<ClientAccessible>::Adopt(new ClientAccessible(window, std::move(standard), api));
   }
@@ -292,7 +292,7 @@ class ClientAccessible final : public IAccessible {
   }
 
  private:
-  ClientAccessible(const AccessibleWindow& window, ComPtr<IAccessible> standard,
+  ClientAccessible(const WindowParts& window, ComPtr<IAccessible> standard,
                    const AccessibilityApi& api)
       : window_(&window), standard_(std::move(standard)), api_(api) {}
   ~ClientAccessible() = default;
@@ -439,14 +439,14 @@ class ClientAccessible final : public IAccessible {
 
   LONG references_ = 1;
   // The window it stands for, until it is cut off.
-  const AccessibleWindow* window_;
+  const WindowParts* window_;
   ComPtr<IAccessible> standard_;
   AccessibilityApi api_;
 };
 
 }  // namespace
 
-struct WindowAccessibility::Connection {
+struct ClientObjectServer::Connection {
   AccessibilityApi api;
   ComPtr<ClientAccessible> object;
 
@@ -464,11 +464,11 @@ struct WindowAccessibility::Connection {
   }
 };
 
-WindowAccessibility::WindowAccessibility(const AccessibleWindow& window) : window_(window) {}
+ClientObjectServer::ClientObjectServer(const WindowParts& window) : window_(window) {}
 
-WindowAccessibility::~WindowAccessibility() = default;
+ClientObjectServer::~ClientObjectServer() = default;
 
-LRESULT WindowAccessibility::Answer(WPARAM wParam) {
+LRESULT ClientObjectServer::Answer(WPARAM wParam) {
   // The object is handed over through COM and lives in this thread's single-threaded apartment,
   // where all its calls arrive on this thread. A thread that a foreign component put into the
   // multi-threaded apartment would have it called from any thread: the system's object alone

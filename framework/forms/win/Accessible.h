@@ -27,7 +27,7 @@ struct TAccessiblePart {
 // What the client object reads of the window it stands for, asked anew at every call. The
 // window's host of windowless controls answers (TGraphicChildren), so that the object knows
 // nothing of controls.
-class AccessibleWindow {
+class WindowParts {
  public:
   virtual HWND WindowHandle() const = 0;
   // The parts, in reading order, with bounds in the window's client coordinates.
@@ -37,20 +37,20 @@ class AccessibleWindow {
   virtual bool PostAction(std::size_t index) const = 0;
 
  protected:
-  ~AccessibleWindow() = default;
+  ~WindowParts() = default;
 };
 
 // Answers WM_GETOBJECT for the client area of one window, for as long as the window lives.
 // Active Accessibility, COM and their DLLs are loaded at the first request, never at start-up:
 // only programs that read the screen ask, and most users run none.
-class WindowAccessibility {
+class ClientObjectServer {
  public:
-  explicit WindowAccessibility(const AccessibleWindow& window);
+  explicit ClientObjectServer(const WindowParts& window);
   // Cuts the object off: clients that still hold it, in this process or another, get
   // an error from every call (RPC_E_DISCONNECTED in-process), never a window that has gone.
-  ~WindowAccessibility();
-  WindowAccessibility(const WindowAccessibility&) = delete;
-  WindowAccessibility& operator=(const WindowAccessibility&) = delete;
+  ~ClientObjectServer();
+  ClientObjectServer(const ClientObjectServer&) = delete;
+  ClientObjectServer& operator=(const ClientObjectServer&) = delete;
 
   // The answer to WM_GETOBJECT with OBJID_CLIENT, or 0 when the system's own answer must do
   // (the DLLs or COM could not be had, or the thread is in the multi-threaded apartment).
@@ -58,7 +58,7 @@ class WindowAccessibility {
 
  private:
   struct Connection;
-  const AccessibleWindow& window_;
+  const WindowParts& window_;
   bool tried_ = false;
   std::unique_ptr<Connection> connection_;
 };

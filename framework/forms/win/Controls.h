@@ -152,9 +152,9 @@ class TWinControl : public TControl {
 
   // For WindowThunk: the window arrives with WM_NCCREATE (or when a system window is
   // subclassed) and goes with WM_NCDESTROY.
-  virtual void AttachWindow(HWND window) { handle_ = window; }
+  void AttachWindow(HWND window) { handle_ = window; }
   // The window's accessible object, if a client asked for it, goes with the window.
-  virtual void DetachWindow();
+  void DetachWindow();
 
  protected:
   // The window class's own handling of a message.

@@ -12,18 +12,8 @@
 #include "WindowClass.h"
 #include "WindowThunk.h"
 #include "win32/Clipboard.h"
-#include "win32/Font.h"
-#include "win32/ProcAddress.h"
 
 namespace {
-
-int HeightOfZero(HFONT font) {
-  const WindowDc screen(nullptr);
-  const SelectedObject selected(screen.get(), font);
-  SIZE size{};
-  GetTextExtentPoint32W(screen.get(), L"0", 1, &size);
-  return size.cy;
-}
 
 bool Held(int key) { return GetKeyState(key) < 0; }
 
@@ -36,36 +26,6 @@ bool CtrlOnly() {
 // Bit 30 of a WM_KEYDOWN's lParam: the key was down already, so this is a held key's repeat.
 bool IsRepeat(LPARAM keyData) { return (keyData & (LPARAM{1} << 30)) != 0; }
 
-struct FrameStyle {
-  DWORD style;
-  DWORD exStyle;
-};
-
-FrameStyle FrameOf(TBorderStyle borderStyle) {
-  switch (borderStyle) {
-    case TBorderStyle::bsDialog:
-      // A fixed frame with a close box and no icon in the caption bar.
-      return {WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-              WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE};
-  }
-  throw pcsc::Error("TForm: unknown border style");
-}
-
-// The outer rectangle for a client rectangle. Windows 10 1607 and later size the frame for the
-// window's density; before, there is one density, and the frame is sized for it.
-RECT FrameRect(int width, int height, const FrameStyle& frameStyle, int pixelsPerInch) {
-  RECT frame{0, 0, width, height};
-  using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  AdjustForDpi adjustForDpi = nullptr;
-  FindFunction(adjustForDpi, GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi");
-  if (adjustForDpi == nullptr ||
-      adjustForDpi(&frame, frameStyle.style, FALSE, frameStyle.exStyle,
-                   static_cast<UINT>(pixelsPerInch)) == FALSE) {
-    AdjustWindowRectEx(&frame, frameStyle.style, FALSE, frameStyle.exStyle);
-  }
-  return frame;
-}
-
 }  // namespace
 
 TForm::TForm(TFormOwner& application, const FormDesign& design)
@@ -73,8 +33,8 @@ TForm::TForm(TFormOwner& application, const FormDesign& design)
                                       design.clientHeight}),
       application_(application),
       design_(design),
-      className_(design.className) {
-  ScaleTo(DensityAt(POINT{design.left, design.top}));
+      className_(design.className),
+      scaling_(design_, DensityAt(POINT{design.left, design.top})) {
 
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
@@ -85,17 +45,16 @@ TForm::TForm(TFormOwner& application, const FormDesign& design)
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = design.className;
   RegisterWindowClass(windowClass, "TForm");
-  const FrameStyle frameStyle = FrameOf(design.borderStyle);
-  const SIZE frame = FrameSize(zeroHeight_, pixelsPerInch_);
+  const SIZE frame = scaling_.Frame();
   // The window procedure takes the window into this object as it is created.
   const HWND window = CreateWindowExW(
-      frameStyle.exStyle, design.className, design.caption, frameStyle.style, design.left,
-      design.top, frame.cx, frame.cy, application_.Handle(), nullptr, application_.Instance(),
+      kFormExStyle, design.className, design.caption, kFormStyle, design.left, design.top,
+      frame.cx, frame.cy, application_.Handle(), nullptr, application_.Instance(),
       static_cast<TWinControl*>(this));
   if (window == nullptr) {
     throw pcsc::Error("TForm: cannot create the form's window");
   }
-  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(scaling_.Font()), FALSE);
   Place(design.left, design.top);
 
   // A fixed dialog can be moved and closed, nothing else.
@@ -105,44 +64,16 @@ TForm::TForm(TFormOwner& application, const FormDesign& design)
   }
 }
 
-TForm::~TForm() {
-  if (Handle() != nullptr) {
-    DestroyWindow(Handle());
-  }
-}
-
-void TForm::ScaleTo(int pixelsPerInch) {
-  // The font follows the density; everything else follows the font's "0".
-  pixelsPerInch_ = pixelsPerInch;
-  font_ = MakeFont(design_.font.name, ScaledFontHeight(design_.font.height, pixelsPerInch_));
-  zeroHeight_ = HeightOfZero(font_.get());
-}
-
-DesignRect TForm::ClientBounds(int zeroHeight) const {
-  return ScaledRect(DesignRect{0, 0, design_.clientWidth, design_.clientHeight}, zeroHeight);
-}
-
-SIZE TForm::FrameSize(int zeroHeight, int pixelsPerInch) const {
-  const DesignRect client = ClientBounds(zeroHeight);
-  const RECT frame =
-      FrameRect(client.width, client.height, FrameOf(design_.borderStyle), pixelsPerInch);
-  return SIZE{frame.right - frame.left, frame.bottom - frame.top};
-}
-
-SIZE TForm::ScaledSize(int pixelsPerInch) const {
-  const ScopedFont font =
-      MakeFont(design_.font.name, ScaledFontHeight(design_.font.height, pixelsPerInch));
-  return FrameSize(HeightOfZero(font.get()), pixelsPerInch);
-}
+TForm::~TForm() { Close(); }
 
 void TForm::OnDpiChanged(int pixelsPerInch, const RECT& suggested) {
-  // The windows keep the old font until each has the new one.
-  const ScopedFont previous = std::move(font_);
-  ScaleTo(pixelsPerInch);
-  SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  FormScaling scaling(design_, pixelsPerInch);
+  SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(scaling.Font()), FALSE);
   for (const OwnedControl& component : components_) {
-    component.control->ChangeScale(ScaledRect(component.row->bounds, zeroHeight_), Context());
+    component.control->ChangeScale(scaling.Control(component.row->bounds), scaling.Context());
   }
+  // The windows kept the old font until each had the new one.
+  scaling_ = std::move(scaling);
   // Windows' suggestion places the window; its size is the rule's, where a system that sends
   // no WM_GETDPISCALEDSIZE suggests the old size scaled.
   Place(suggested.left, suggested.top);
@@ -150,11 +81,27 @@ void TForm::OnDpiChanged(int pixelsPerInch, const RECT& suggested) {
 }
 
 void TForm::Place(int left, int top) const {
-  const SIZE frame = FrameSize(zeroHeight_, pixelsPerInch_);
+  const SIZE frame = scaling_.Frame();
+  if (IsIconic(Handle()) != FALSE) {
+    // Moving a minimised window moves its icon: the place it is restored to is what changes.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(Handle(), &placement);
+    // The restored place is in the coordinates of the monitor's work area.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    const POINT corner{left, top};
+    GetMonitorInfoW(MonitorFromPoint(corner, MONITOR_DEFAULTTONEAREST), &monitor);
+    const LONG x = left - (monitor.rcWork.left - monitor.rcMonitor.left);
+    const LONG y = top - (monitor.rcWork.top - monitor.rcMonitor.top);
+    placement.rcNormalPosition = RECT{x, y, x + frame.cx, y + frame.cy};
+    SetWindowPlacement(Handle(), &placement);
+    return;
+  }
   SetWindowPos(Handle(), nullptr, left, top, frame.cx, frame.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   // A system that draws the frame at another density than the window's (Wine draws every
   // frame at the system's) leaves another client area: the frame takes the difference.
-  const DesignRect wanted = ClientBounds(zeroHeight_);
+  const DesignRect wanted = scaling_.Client();
   RECT client{};
   GetClientRect(Handle(), &client);
   if (client.right != wanted.width || client.bottom != wanted.height) {
@@ -175,7 +122,7 @@ void TForm::CreateControl(const ControlDesign& row) {
     }
   }
   std::unique_ptr<TControl> control =
-      row.make(*parent, row, ScaledRect(row.bounds, zeroHeight_), Context());
+      row.make(*parent, row, scaling_.Control(row.bounds), scaling_.Context());
   TControl* const made = control.get();
   components_.push_back({&row, std::move(control)});
 
@@ -345,7 +292,7 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_GETDPISCALEDSIZE:
-      *reinterpret_cast<SIZE*>(lParam) = ScaledSize(static_cast<int>(wParam));
+      *reinterpret_cast<SIZE*>(lParam) = FormScaling(design_, static_cast<int>(wParam)).Frame();
       return TRUE;
     default:
       break;

@@ -13,6 +13,7 @@
 #include "Controls.h"
 #include "FocusChain.h"
 #include "FormDesign.h"
+#include "FormScaling.h"
 #include "win32/ScopedWin.h"
 
 class TForm;
@@ -82,20 +83,10 @@ class TForm : public TWinControl {
     std::unique_ptr<TControl> control;
   };
 
-  // The scaling rule at a density: the window font and the height of "0" in it. At creation and
-  // on every change of density alike, always from the stored design.
-  void ScaleTo(int pixelsPerInch);
-  FormContext Context() const { return FormContext{font_.get(), pixelsPerInch_}; }
-  // The design's client area scaled to that height of "0".
-  DesignRect ClientBounds(int zeroHeight) const;
-  // The window's outer size for the design's client area scaled to that height of "0".
-  SIZE FrameSize(int zeroHeight, int pixelsPerInch) const;
-  // Places the window with its client area as the rule gives it now.
+  // Places the window with its client area as the scaling gives it now.
   void Place(int left, int top) const;
-  // WM_DPICHANGED: the rule again for the new density, at the place Windows suggests.
+  // WM_DPICHANGED: the scaling again for the new density, at the place Windows suggests.
   void OnDpiChanged(int pixelsPerInch, const RECT& suggested);
-  // WM_GETDPISCALEDSIZE: the size the rule gives at the new density.
-  SIZE ScaledSize(int pixelsPerInch) const;
   void CreateControl(const ControlDesign& row);
   TControl& FindComponent(const char* name, ControlMaker maker) const;
   const OwnedControl* FindRow(const char* name) const;
@@ -114,10 +105,8 @@ class TForm : public TWinControl {
   TFormOwner& application_;
   const FormDesign design_;
   pcsc::wstring className_;
-  // Fonts outlive the windows that use them: members go in reverse order.
-  ScopedFont font_;
-  int zeroHeight_ = kDesignZeroHeight;
-  int pixelsPerInch_ = kDesignPixelsPerInch;
+  // Its font outlives the windows that use it: members go in reverse order.
+  FormScaling scaling_;
   TFocusChain focus_{*this};
   std::vector<OwnedControl> components_;
 };

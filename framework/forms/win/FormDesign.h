@@ -10,7 +10,6 @@
 class TControl;
 class TWinControl;
 
-enum class TBorderStyle { bsDialog };
 enum class TBitBtnKind { bkCustom, bkCancel };
 
 struct FontDesign {
@@ -25,7 +24,6 @@ struct FormDesign {
   int top;
   int clientWidth;
   int clientHeight;
-  TBorderStyle borderStyle;
   FontDesign font;  // the form's, which its group boxes and buttons take
 };
 

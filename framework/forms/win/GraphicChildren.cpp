@@ -11,7 +11,7 @@
 
 TGraphicChildren::TGraphicChildren(TWinControl& window) : window_(window) {}
 
-// Out of line, where WindowAccessibility is complete.
+// Out of line, where ClientObjectServer is complete.
 TGraphicChildren::~TGraphicChildren() = default;
 
 HWND TGraphicChildren::WindowHandle() const { return window_.Handle(); }
@@ -160,10 +160,10 @@ LRESULT TGraphicChildren::ClientObject(WPARAM wParam) {
   if (children_.empty()) {
     return 0;
   }
-  if (!accessibility_) {
-    accessibility_ = std::make_unique<WindowAccessibility>(*this);
+  if (!clientObject_) {
+    clientObject_ = std::make_unique<ClientObjectServer>(*this);
   }
-  return accessibility_->Answer(wParam);
+  return clientObject_->Answer(wParam);
 }
 
-void TGraphicChildren::WindowGone() { accessibility_.reset(); }
+void TGraphicChildren::WindowGone() { clientObject_.reset(); }

@@ -15,7 +15,7 @@ class TWinControl;
 
 // What a window does for the windowless controls in it. The window hands it the messages that
 // concern them; coordinates are the window's client coordinates.
-class TGraphicChildren : public AccessibleWindow {
+class TGraphicChildren : public WindowParts {
  public:
   explicit TGraphicChildren(TWinControl& window);
   ~TGraphicChildren();
@@ -71,5 +71,5 @@ class TGraphicChildren : public AccessibleWindow {
   TGraphicControl* underMouse_ = nullptr;
   bool trackingLeave_ = false;
   // Made at the first WM_GETOBJECT.
-  std::unique_ptr<WindowAccessibility> accessibility_;
+  std::unique_ptr<ClientObjectServer> clientObject_;
 };

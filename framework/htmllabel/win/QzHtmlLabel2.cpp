@@ -149,14 +149,10 @@ std::vector<TAccessiblePart> TQzHtmlLabel2::AccessibleParts() const {
     // All its boxes when it wraps; none when the label had no room left to show it.
     RECT bounds{};
     for (const LinkBox& box : layout_.linkBoxes) {
-      if (box.link != static_cast<int>(i)) {
-        continue;
+      if (box.link == static_cast<int>(i)) {
+        const RECT part{box.box.left, box.box.top, box.box.right, box.box.bottom};
+        UnionRect(&bounds, &bounds, &part);
       }
-      const bool first = bounds.right <= bounds.left;
-      bounds.left = first ? box.box.left : std::min<LONG>(bounds.left, box.box.left);
-      bounds.top = first ? box.box.top : std::min<LONG>(bounds.top, box.box.top);
-      bounds.right = first ? box.box.right : std::max<LONG>(bounds.right, box.box.right);
-      bounds.bottom = first ? box.box.bottom : std::max<LONG>(bounds.bottom, box.box.bottom);
     }
     long state = STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE;
     if (static_cast<int>(i) == hotLink_) {

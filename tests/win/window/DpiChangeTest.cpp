@@ -234,4 +234,31 @@ TEST_F(DpiChange, BackAtTheFirstDensityIsAsItWas) {
   EXPECT_EQ(FirstDifference(Print(window), original), "");
 }
 
+TEST_F(DpiChange, MinimisedItIsTheRestoredPlaceThatTakesTheNewSize) {
+  TForm1* form = MakeForm(96);
+  const HWND window = form->Handle();
+  ShowWindow(window, SW_SHOWMINNOACTIVE);
+  ASSERT_NE(IsIconic(window), FALSE);
+  const RECT icon = WindowRect(window);
+
+  const POINT place{260, 180};
+  MoveToDensity(window, 144, place);
+  EXPECT_NE(IsIconic(window), FALSE) << "still minimised";
+  EXPECT_EQ(Text(WindowRect(window)), Text(icon)) << "the icon is left as it was";
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  ASSERT_NE(GetWindowPlacement(window, &placement), FALSE);
+  const SIZE rule = FrameAround(window, RuleClientSize(144), 144);
+  const RECT& restored = placement.rcNormalPosition;
+  EXPECT_EQ(Text(SIZE{restored.right - restored.left, restored.bottom - restored.top}), Text(rule))
+      << "the restored place has the size of the rule at 144 dpi";
+
+  ShowWindow(window, SW_RESTORE);
+  const RECT shown = WindowRect(window);
+  EXPECT_EQ(Text(SIZE{shown.right - shown.left, shown.bottom - shown.top}), Text(rule))
+      << "restored, the window has it";
+  EXPECT_TRUE(form->QzHtmlLabel22->Bounds() == MakeForm(144)->QzHtmlLabel22->Bounds())
+      << "its controls were scaled while it was minimised";
+}
+
 }  // namespace

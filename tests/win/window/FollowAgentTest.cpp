@@ -191,7 +191,8 @@ TEST_F(FollowAgent, AFocusedLinkThatGoesGivesTheFocusBackToTheButton) {
   const MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0x000F0001, 0, {0, 0}};
   ASSERT_TRUE(form_->PreTranslateMessage(tab));
   Pump();
-  ASSERT_EQ(GetFocus(), form_->Handle()) << "the link has the focus, in the form's window";
+  ASSERT_EQ(GetFocus(), form_->GroupBox1->Handle())
+      << "the link has the focus, in the window that holds it";
   fake.agentRunning = true;
   ASSERT_TRUE(ShowsWithinTicks("running"));
   EXPECT_EQ(GetFocus(), form_->BitBtn2->Handle());

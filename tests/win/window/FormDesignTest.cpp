@@ -47,7 +47,7 @@ class TMarker : public TGraphicControl {
   std::vector<Press> presses;
 };
 
-constexpr FormDesign kDesign{L"TTestForm", L"test", 10, 10, 200, 100, TBorderStyle::bsDialog,
+constexpr FormDesign kDesign{L"TTestForm", L"test", 10, 10, 200, 100,
                              {L"Tahoma", -16}};
 
 // Rows for the tests below, in the order the tests name them.
