@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AnsweredBoxes.h"
+#include "MainWindow.h"
 #include "WinEventRecorder.h"
 #include "framework/forms/win/Application.h"
 #include "ui/Unit1.h"
@@ -46,26 +47,6 @@ bool FakeIsWindows64() {
 
 // A timer of 2 s, on a machine busy with other work: the re-check has come by then.
 constexpr DWORD kWithinTicks = 4500;
-
-// Pumps the thread's messages until `done` holds or `milliseconds` have passed; true if it held.
-bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if (done()) {
-      return true;
-    }
-    const DWORD spent = GetTickCount() - start;
-    if (spent >= milliseconds) {
-      return false;
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - spent, QS_ALLINPUT);
-  }
-}
 
 void Pump() {
   PumpUntil([] { return false; }, 0);
