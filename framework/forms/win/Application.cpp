@@ -88,7 +88,7 @@ void TApplication::Initialize() {
   }
 }
 
-void TApplication::Run() {
+void TApplication::Run(const MessageLoopApi& user32) {
   if (mainForm_ == nullptr) {
     return;
   }
@@ -104,7 +104,7 @@ void TApplication::Run() {
 
   MSG message{};
   for (;;) {
-    const BOOL got = GetNextMessage(&message, nullptr, 0, 0);
+    const BOOL got = user32.getMessage(&message, nullptr, 0, 0);
     if (got == 0) {
       break;
     }

@@ -12,6 +12,11 @@
 #include "Form.h"
 #include "win32/ScopedWin.h"
 
+// The loop's call for its next message, as a table so that a test can hand its own.
+struct MessageLoopApi {
+  decltype(&::GetMessageW) getMessage = nullptr;
+};
+
 class TApplication : public TFormOwner {
  public:
   explicit TApplication(HINSTANCE instance);
@@ -34,16 +39,15 @@ class TApplication : public TFormOwner {
   }
 
   // Shows the main form as the program was asked to start, and runs the loop until it closes.
-  // Throws when the system fails to give the loop its next message.
-  void Run();
+  // Throws when the system fails to give the loop its next message. With GetMessageW, or
+  // through the given table (a test's loop that ends at once, or that the system fails).
+  void Run() { Run(MessageLoopApi{&::GetMessageW}); }
+  void Run(const MessageLoopApi& user32);
 
   // The modal error box: the error's text ("Unknown error" for a null one, which is no
   // std::exception), the application's title, the stop icon, OK. Owned by the application's
   // window while that is shown, by none before.
   void ShowException(const std::exception* error) const override;
-
-  // How the loop fetches its next message: GetMessageW, or a stand-in in a test.
-  BOOL(WINAPI* GetNextMessage)(LPMSG, HWND, UINT, UINT) = &::GetMessageW;
 
   HINSTANCE Instance() const override { return instance_; }
   HWND Handle() const override { return window_.get(); }

@@ -195,6 +195,6 @@ void TQzHtmlLabel2::OpenLink(int link) {
   }
   if (!handled) {
     // Whether the shell managed is not looked at: there is nothing the label could do about it.
-    OpenInShell(href.c_str());
+    OpenInShell(href.c_str(), shell_ != nullptr ? *shell_ : LoadShellApi());
   }
 }

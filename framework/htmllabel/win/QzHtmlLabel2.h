@@ -31,6 +31,8 @@ struct DrawnLayout {
   std::vector<LinkBox> linkBoxes;  // each link's index is in the flow's links
 };
 
+struct ShellApi;
+
 // A handler may set Handled to keep the label from opening the link itself.
 using TLinkClickedEvent =
     std::function<void(TObject* Sender, const pcsc::string& href, bool& Handled)>;
@@ -49,6 +51,10 @@ class TQzHtmlLabel2 : public TGraphicControl {
   const pcsc::string& Html() const { return html_; }
 
   TLinkClickedEvent OnLinkClicked;
+  // The functions its links are opened through from now on, in place of the system's, which are
+  // looked up at each open. For tests, to see what a press opens without a browser; the table
+  // must last as long as links are opened through it.
+  void OpenLinksThrough(const ShellApi& shell) { shell_ = &shell; }
 
   // New fonts for the density, and the flow laid out again in them and the new size.
   void ChangeScale(const DesignRect& bounds, const FormContext& form) override;
@@ -82,6 +88,7 @@ class TQzHtmlLabel2 : public TGraphicControl {
   MarkupFlow flow_;
   DrawnLayout layout_;
   int hotLink_ = -1;
+  const ShellApi* shell_ = nullptr;  // null: the system's
   ScopedFont font_;
   ScopedFont linkFont_;
 };

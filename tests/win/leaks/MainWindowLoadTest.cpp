@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "MainWindow.h"
 #include "ObjectCounts.h"
 #include "PrintedWindow.h"
+#include "ShellRecorder.h"
 #include "status/StatusTexts.h"
 #include "ui/Unit1.h"
 #include "framework/forms/win/Application.h"
@@ -27,14 +29,6 @@ constexpr int kWarmUpRounds = 10;
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 constexpr COLORREF kHotLinkColour = RGB(255, 0, 0);
 
-void PumpMessages() {
-  MSG message{};
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
 // Points in GroupBox1's client coordinates.
 struct PointerSpots {
   POINT onLink;
@@ -44,11 +38,9 @@ struct PointerSpots {
 
 PointerSpots FindSpots(const TForm1& form) {
   const TQzHtmlLabel2& label = *form.QzHtmlLabel22;
-  const LayoutRect& link = label.Layout().linkBoxes.front().box;
   const DesignRect& bounds = label.Bounds();
   PointerSpots spots{};
-  spots.onLink = {bounds.left + (link.left + link.right) / 2,
-                  bounds.top + (link.top + link.bottom) / 2};
+  spots.onLink = LinkMiddle(label);
   // The label's bottom right corner: past the text, inside the label.
   spots.onLabelOffLink = {bounds.left + bounds.width - 1, bounds.top + bounds.height - 1};
   // Left of the label, inside the group box.
@@ -71,27 +63,20 @@ void RepaintNow(HWND window) {
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-RECT LinkArea(const TForm1& form) {
-  const LayoutRect& link = form.QzHtmlLabel22->Layout().linkBoxes.front().box;
-  const DesignRect& bounds = form.QzHtmlLabel22->Bounds();
-  return {bounds.left + link.left, bounds.top + link.top, bounds.left + link.right,
-          bounds.top + link.bottom};
-}
-
 void Press(HWND groupBox, UINT down, UINT up, POINT client) {
   SendMessageW(groupBox, down, 0, MAKELPARAM(client.x, client.y));
   SendMessageW(groupBox, up, 0, MAKELPARAM(client.x, client.y));
 }
 
 // One pass of what the user's pointer and the system's repaints do to the window, with the
-// status text laid out anew and the link pressed (its handler keeps the shell out of it).
+// status text laid out anew and the link pressed (the shell stood in for, so no browser starts).
 void HoverAndPaint(const TForm1& form, const PointerSpots& spots, const PrintedWindow& print) {
   const HWND groupBox = form.GroupBox1->Handle();
   form.QzHtmlLabel22->SetHtml(MissingText(true));
   MovePointer(groupBox, spots.onLink);
   RepaintNow(form.Handle());
   print.Print();
-  Press(groupBox, WM_LBUTTONDOWN, WM_LBUTTONUP, spots.onLink);
+  LeftClick(groupBox, spots.onLink);
   Press(groupBox, WM_RBUTTONDOWN, WM_RBUTTONUP, spots.onLink);
   MovePointer(groupBox, spots.onLabelOffLink);
   UpdateWindow(groupBox);
@@ -124,12 +109,10 @@ TEST_F(MainWindowUnderLoad, HoveringAndPaintingThousandsOfTimesLeavesTheObjectCo
   const PointerSpots spots = FindSpots(*form);
   const HWND groupBox = form->GroupBox1->Handle();
   const PrintedWindow print(groupBox);
-  const RECT link = LinkArea(*form);
-  int presses = 0;
-  form->QzHtmlLabel22->OnLinkClicked = [&presses](TObject*, const pcsc::string&, bool& handled) {
-    ++presses;
-    handled = true;
-  };
+  const TQzHtmlLabel2& label = *form->QzHtmlLabel22;
+  const RECT link = InGroupBox(label, label.Layout().linkBoxes.front().box);
+  const ShellRecorder shell;
+  form->QzHtmlLabel22->OpenLinksThrough(shell.Api());
 
   // The rounds must really reach the hot link and its way back, or they prove nothing.
   MovePointer(groupBox, spots.onLink);
@@ -153,7 +136,8 @@ TEST_F(MainWindowUnderLoad, HoveringAndPaintingThousandsOfTimesLeavesTheObjectCo
   const DWORD elapsed = GetTickCount() - start;
   const ObjectCounts after = CountObjects();
 
-  EXPECT_EQ(presses, kWarmUpRounds + kHoverRounds) << "one left press on the link per round";
+  EXPECT_EQ(shell.Opened().size(), static_cast<std::size_t>(kWarmUpRounds + kHoverRounds))
+      << "one open for the left press on the link in each round";
   EXPECT_EQ(after, before) << kHoverRounds << " rounds of hover and paint";
   std::cout << kHoverRounds << " rounds of hover and paint in " << elapsed << " ms: " << before
             << " -> " << after << "\n";

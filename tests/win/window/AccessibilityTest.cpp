@@ -16,12 +16,16 @@
 #include "DownloadHost.h"
 #include "status/StatusTexts.h"
 #include "ui/Unit1.h"
-#include "framework/forms/win/Application.h"
 #include "framework/htmllabel/win/LabelColours.h"
+#include "AccessibleClient.h"
 #include "ApartmentType.h"
 #include "ClipboardText.h"
+#include "HeldKeys.h"
+#include "MainWindow.h"
 #include "PlainStatus.h"
 #include "PrintedWindow.h"
+#include "ShellRecorder.h"
+#include "WinEventRecorder.h"
 #include "win32/Clipboard.h"
 #include "win32/ComPtr.h"
 #include "win32/ScopedWin.h"
@@ -40,36 +44,6 @@ std::wstring InstallerAddressInSmallLetters(bool windows64) {
   address += windows64 ? L"/swdownload/sep_14.2_64bit.exe" : L"/swdownload/sep_14.2_32bit.exe";
   return address;
 }
-
-void PumpMessages() {
-  MSG message{};
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
-VARIANT Child(LONG id) {
-  VARIANT child{};
-  child.vt = VT_I4;
-  child.lVal = id;
-  return child;
-}
-
-// A BSTR out-parameter, freed when it goes.
-class Bstr {
- public:
-  Bstr() = default;
-  ~Bstr() { SysFreeString(text_); }
-  Bstr(const Bstr&) = delete;
-  Bstr& operator=(const Bstr&) = delete;
-  BSTR* Receive() { return &text_; }
-  std::wstring Text() const { return text_ == nullptr ? std::wstring() : std::wstring(text_); }
-  bool Null() const { return text_ == nullptr; }
-
- private:
-  BSTR text_ = nullptr;
-};
 
 std::wstring Name(IAccessible& object, LONG child) {
   Bstr name;
@@ -122,12 +96,6 @@ RECT OnScreen(HWND window, RECT client) {
 
 RECT LabelInGroupBox(const TQzHtmlLabel2& label) { return label.BoundsRect(); }
 
-RECT LinkInGroupBox(const TQzHtmlLabel2& label, const LayoutRect& box) {
-  const DesignRect& bounds = label.Bounds();
-  return {bounds.left + box.left, bounds.top + box.top, bounds.left + box.right,
-          bounds.top + box.bottom};
-}
-
 ::testing::AssertionResult SameRect(const RECT& actual, const RECT& expected) {
   if (EqualRect(&actual, &expected) != FALSE) {
     return ::testing::AssertionSuccess();
@@ -141,35 +109,22 @@ RECT LinkInGroupBox(const TQzHtmlLabel2& label, const LayoutRect& box) {
 class Accessibility : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-    comInitialised_ = true;
-    application_.Initialize();
-    form_ = std::make_unique<TForm1>(application_);
-    form_->Show(SW_SHOWNORMAL);
-    PumpMessages();
+    ASSERT_EQ(reader_.Joined(), S_OK);
+    window_ = std::make_unique<MainWindow>();
+    form_ = &window_->Form();
   }
-  void TearDown() override {
-    form_.reset();
-    if (comInitialised_) {
-      CoUninitialize();
-    }
-  }
+  void TearDown() override { window_.reset(); }
 
-  TQzHtmlLabel2& Label() const { return *form_->QzHtmlLabel22; }
-  HWND GroupBox() const { return form_->GroupBox1->Handle(); }
+  TQzHtmlLabel2& Label() const { return window_->Label(); }
+  HWND GroupBox() const { return window_->GroupBox(); }
 
   // The group box's client object as a screen reader fetches it.
-  ComPtr<IAccessible> ClientObject() const {
-    ComPtr<IAccessible> object;
-    EXPECT_EQ(AccessibleObjectFromWindow(GroupBox(), static_cast<DWORD>(OBJID_CLIENT),
-                                         IID_IAccessible, object.ReceiveVoid()),
-              S_OK);
-    return object;
-  }
+  ComPtr<IAccessible> ClientObject() const { return ::ClientObject(GroupBox()); }
 
-  bool comInitialised_ = false;
-  TApplication application_{GetModuleHandleW(nullptr)};
-  std::unique_ptr<TForm1> form_;
+  // The test's thread is the screen reader's: in its apartment before the window is made.
+  const ClientApartment reader_;
+  std::unique_ptr<MainWindow> window_;
+  TForm1* form_ = nullptr;
 };
 
 struct StatusCase {
@@ -219,9 +174,9 @@ TEST_F(Accessibility, TheGroupBoxOffersTheStatusTextAndItsLinkInKorean) {
       EXPECT_EQ(object->get_accDefaultAction(Child(id), action.Receive()), S_OK);
       EXPECT_EQ(action.Text(), L"Jump");
       ASSERT_EQ(Label().Layout().linkBoxes.size(), 1U) << "the link on one line";
-      EXPECT_TRUE(SameRect(Location(*object.get(), id),
-                           OnScreen(GroupBox(), LinkInGroupBox(
-                                                    Label(), Label().Layout().linkBoxes[0].box))));
+      EXPECT_TRUE(
+          SameRect(Location(*object.get(), id),
+                   OnScreen(GroupBox(), InGroupBox(Label(), Label().Layout().linkBoxes[0].box))));
     }
 
     // Reading order: the status text, then its links, then nothing.
@@ -244,7 +199,7 @@ TEST_F(Accessibility, TheGroupBoxOffersTheStatusTextAndItsLinkInKorean) {
 TEST_F(Accessibility, ThePointerFindsTheLinkOverTheText) {
   const ComPtr<IAccessible> object = ClientObject();
   ASSERT_TRUE(object);
-  const RECT link = OnScreen(GroupBox(), LinkInGroupBox(Label(), Label().Layout().linkBoxes[0].box));
+  const RECT link = OnScreen(GroupBox(), InGroupBox(Label(), Label().Layout().linkBoxes[0].box));
   const RECT label = OnScreen(GroupBox(), LabelInGroupBox(Label()));
   struct HitCase {
     const char* name;
@@ -308,11 +263,9 @@ TEST_F(Accessibility, ALinkWithNoRoomHasAnEmptyPlace) {
 }
 
 TEST_F(Accessibility, JumpOpensTheAddressOnceAsALeftPressDoes) {
-  std::vector<std::string> opened;
-  Label().OnLinkClicked = [&opened](TObject*, const pcsc::string& href, bool& handled) {
-    opened.emplace_back(href);
-    handled = true;  // recorded here instead of the shell opening it
-  };
+  const ShellRecorder shell;
+  Label().OpenLinksThrough(shell.Api());
+  const std::vector<std::string>& opened = shell.Opened();
   const ComPtr<IAccessible> object = ClientObject();
   ASSERT_TRUE(object);
 
@@ -328,41 +281,20 @@ TEST_F(Accessibility, JumpOpensTheAddressOnceAsALeftPressDoes) {
   const std::wstring address = InstallerAddressInSmallLetters(true);
   EXPECT_EQ(std::wstring(opened[0].begin(), opened[0].end()), address);
 
-  const RECT link = LinkInGroupBox(Label(), Label().Layout().linkBoxes[0].box);
-  const LPARAM middle = MAKELPARAM((link.left + link.right) / 2, (link.top + link.bottom) / 2);
-  SendMessageW(GroupBox(), WM_LBUTTONDOWN, 0, middle);
-  SendMessageW(GroupBox(), WM_LBUTTONUP, 0, middle);
+  LeftClick(GroupBox(), LinkMiddle(Label()));
   ASSERT_EQ(opened.size(), 2U);
   EXPECT_EQ(opened[1], opened[0]) << "a left press opens the same address";
 }
 
-// What the label announces, recorded by an out-of-context hook of this thread.
-struct WinEvent {
-  DWORD event;
-  HWND window;
-  LONG object;
-  LONG child;
-};
-std::vector<WinEvent>* recordedEvents = nullptr;
-
-void CALLBACK RecordEvent(HWINEVENTHOOK /*hook*/, DWORD event, HWND window, LONG object,
-                          LONG child, DWORD /*thread*/, DWORD /*time*/) {
-  if (recordedEvents != nullptr) {
-    recordedEvents->push_back({event, window, object, child});
-  }
-}
-
 TEST_F(Accessibility, AssigningTheTextAnnouncesTheStatusTextsNewName) {
   std::vector<WinEvent> events;
-  recordedEvents = &events;
-  const HWINEVENTHOOK hook =
-      SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &RecordEvent,
-                      GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
-  ASSERT_NE(hook, nullptr);
-  Label().SetHtml(RunningText());
-  PumpMessages();
-  UnhookWinEvent(hook);
-  recordedEvents = nullptr;
+  {
+    const WinEventRecorder recorder(EVENT_OBJECT_NAMECHANGE);
+    ASSERT_TRUE(recorder.Installed());
+    Label().SetHtml(RunningText());
+    PumpMessages();
+    events = recorder.Events();
+  }
 
   ASSERT_EQ(events.size(), 1U);
   EXPECT_EQ(events[0].window, GroupBox());
@@ -391,7 +323,7 @@ TEST_F(Accessibility, AReferenceKeptPastTheWindowAnswersWithAnError) {
   ASSERT_EQ(ChildCount(*object.get()), 2);
   form_->Close();
   PumpMessages();
-  ASSERT_EQ(form_->GroupBox1->Handle(), nullptr) << "the window has gone";
+  ASSERT_EQ(GroupBox(), nullptr) << "the window has gone";
 
   LONG count = 0;
   EXPECT_EQ(object->get_accChildCount(&count), RPC_E_DISCONNECTED);
@@ -438,25 +370,17 @@ TEST(AccessibilityApartment, ComesWithTheFirstRequestAndGoesWithTheApplicationNo
     SCOPED_TRACE(c.name);
     ASSERT_EQ(ApartmentType(), -1) << "this thread is in COM already";
     {
-      TApplication application(GetModuleHandleW(nullptr));
-      application.Initialize();
-      auto form = std::make_unique<TForm1>(application);
-      form->Show(SW_SHOWNORMAL);
-      PumpMessages();
+      MainWindow window;
       ComPtr<IAccessible> object;
       if (c.request) {
-        ASSERT_EQ(
-            AccessibleObjectFromWindow(form->GroupBox1->Handle(), static_cast<DWORD>(OBJID_CLIENT),
-                                       IID_IAccessible, object.ReceiveVoid()),
-            S_OK);
+        object = ClientObject(window.GroupBox());
+        ASSERT_TRUE(object);
         EXPECT_TRUE(InSingleThreadedApartment()) << "after the first request";
         EXPECT_EQ(ChildCount(*object.get()), 2) << "our object: the status text and the link";
       }
 
-      form->Close();
-      DestroyWindow(application.Handle());
-      PumpMessages();
-      ASSERT_EQ(form->Handle(), nullptr) << "the window has gone";
+      window.EndWindows();
+      ASSERT_EQ(window.Form().Handle(), nullptr) << "the window has gone";
       if (c.request) {
         EXPECT_TRUE(InSingleThreadedApartment()) << "COM ended with the windows";
         LONG count = 0;
@@ -475,12 +399,8 @@ TEST(AccessibilityApartment, ComesWithTheFirstRequestAndGoesWithTheApplicationNo
 TEST(AccessibilityApartment, AThreadInTheMultiThreadedApartmentHandsOutOnlyTheSystemsObject) {
   ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
   {
-    TApplication application(GetModuleHandleW(nullptr));
-    application.Initialize();
-    TForm1 form(application);
-    form.Show(SW_SHOWNORMAL);
-    PumpMessages();
-    const HWND groupBox = form.GroupBox1->Handle();
+    const MainWindow window;
+    const HWND groupBox = window.GroupBox();
     EXPECT_EQ(SendMessageW(groupBox, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)), 0)
         << "an object of ours";
 
@@ -568,14 +488,14 @@ TEST_F(Accessibility, HighContrastDrawsTheTextAndLinkInTheSchemesColours) {
     const RECT label = LabelInGroupBox(Label());
     std::vector<RECT> links;
     for (const LinkBox& link : Label().Layout().linkBoxes) {
-      links.push_back(LinkInGroupBox(Label(), link.box));
+      links.push_back(InGroupBox(Label(), link.box));
     }
     ASSERT_FALSE(links.empty());
     ASSERT_FALSE(Label().Layout().bullets.empty());
     EXPECT_GT(print.Count(label, c.text, links), 0) << "the text";
     EXPECT_GT(print.Count(links[0], c.link), 0) << "the link";
     for (const Bullet& bullet : Label().Layout().bullets) {
-      EXPECT_GT(print.Count(LinkInGroupBox(Label(), bullet.box), c.text), 0) << "a bullet";
+      EXPECT_GT(print.Count(InGroupBox(Label(), bullet.box), c.text), 0) << "a bullet";
     }
     for (const COLORREF colour : c.absent) {
       EXPECT_EQ(print.Count(label, colour), 0) << std::hex << colour;
@@ -592,7 +512,7 @@ TEST_F(Accessibility, AColourChangeWhileShownRepaintsTheLabelInTheNewColours) {
   PumpMessages();
   const RECT label = LabelInGroupBox(Label());
   ASSERT_FALSE(Label().Layout().linkBoxes.empty());
-  const RECT link = LinkInGroupBox(Label(), Label().Layout().linkBoxes[0].box);
+  const RECT link = InGroupBox(Label(), Label().Layout().linkBoxes[0].box);
   const PrintedWindow shown(GroupBox());
   shown.CopyShown();
   ASSERT_EQ(shown.Count(label, kYellow), 0) << "yellow before the change";
@@ -680,25 +600,6 @@ TEST_F(Accessibility, ASchemeOrThemeChangeRepaintsTheControlsAndReachesTheirWind
 }
 
 // ---------------------------------------------------------------- Ctrl+C
-
-// The keyboard as the thread sees it, with these keys held, for as long as the scope lasts.
-class HeldKeys {
- public:
-  explicit HeldKeys(std::initializer_list<int> keys) {
-    GetKeyboardState(saved_);
-    BYTE state[256] = {};
-    for (const int key : keys) {
-      state[key] = 0x80;
-    }
-    SetKeyboardState(state);
-  }
-  ~HeldKeys() { SetKeyboardState(saved_); }
-  HeldKeys(const HeldKeys&) = delete;
-  HeldKeys& operator=(const HeldKeys&) = delete;
-
- private:
-  BYTE saved_[256] = {};
-};
 
 TEST_F(Accessibility, CtrlCCopiesCaptionStatusAndAddressAndLeavesTheWindowOpen) {
   const std::wstring rule = L"---------------------------\r\n";

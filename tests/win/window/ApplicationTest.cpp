@@ -4,52 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <string_view>
-
+#include "AnsweredBoxes.h"
 #include "core/Error.h"
 #include "framework/forms/win/Application.h"
 #include "ui/Unit1.h"
 
 namespace {
-
-// The first dialog the thread makes (a message box is one), answered with OK as soon as it is
-// active, and who owned it then.
-class AnsweredBox {
- public:
-  AnsweredBox() {
-    box_ = nullptr;
-    owner_ = nullptr;
-    ownerVisible_ = false;
-    hook_ = SetWindowsHookExW(WH_CBT, &Watch, nullptr, GetCurrentThreadId());
-  }
-  ~AnsweredBox() { UnhookWindowsHookEx(hook_); }
-  AnsweredBox(const AnsweredBox&) = delete;
-  AnsweredBox& operator=(const AnsweredBox&) = delete;
-
-  bool Installed() const { return hook_ != nullptr; }
-  bool Came() const { return box_ != nullptr; }
-  HWND Owner() const { return owner_; }
-  bool OwnerVisible() const { return ownerVisible_; }
-
- private:
-  static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
-    const auto window = reinterpret_cast<HWND>(wParam);
-    wchar_t className[16] = {};
-    if (code == HCBT_ACTIVATE && box_ == nullptr && GetClassNameW(window, className, 16) != 0 &&
-        std::wstring_view(className) == L"#32770") {
-      box_ = window;
-      owner_ = GetWindow(window, GW_OWNER);
-      ownerVisible_ = IsWindowVisible(owner_) != FALSE;
-      PostMessageW(window, WM_COMMAND, IDOK, 0);
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-  }
-
-  static inline HWND box_ = nullptr;
-  static inline HWND owner_ = nullptr;
-  static inline bool ownerVisible_ = false;
-  HHOOK hook_ = nullptr;
-};
 
 LRESULT CALLBACK Foreign(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window, message, wParam, lParam);
@@ -77,7 +37,7 @@ class TakenClass {
   bool taken_ = false;
 };
 
-// The loop's stand-ins for GetMessageW.
+// The loop's stand-ins for GetMessageW: one that ends it at once, one the system fails.
 BOOL WINAPI Quits(LPMSG message, HWND, UINT, UINT) {
   *message = MSG{};
   message->message = WM_QUIT;
@@ -87,6 +47,8 @@ BOOL WINAPI Fails(LPMSG, HWND, UINT, UINT) {
   SetLastError(ERROR_INVALID_WINDOW_HANDLE);
   return -1;
 }
+constexpr MessageLoopApi kQuitsAtOnce{&Quits};
+constexpr MessageLoopApi kFailsAtOnce{&Fails};
 
 // As WinMain runs the program: what escapes before or from the loop goes to the error box.
 void RunAsWinMainDoes(TApplication& application, void (*prepare)(TForm1& form)) {
@@ -95,8 +57,7 @@ void RunAsWinMainDoes(TApplication& application, void (*prepare)(TForm1& form)) 
     TForm1* form = nullptr;
     application.CreateForm(form);
     prepare(*form);
-    application.GetNextMessage = &Quits;
-    application.Run();
+    application.Run(kQuitsAtOnce);
   } catch (const std::exception& error) {
     application.ShowException(&error);
   }
@@ -133,16 +94,17 @@ TEST(ErrorBox, HasAVisibleOwnerOrNoneSoItCanBeFoundAgain) {
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.name);
     TApplication application(GetModuleHandleW(nullptr));
-    const AnsweredBox box;
-    ASSERT_TRUE(box.Installed());
+    const AnsweredBoxes boxes;
+    ASSERT_TRUE(boxes.Installed());
     c.raise(application);
-    ASSERT_TRUE(box.Came()) << "no error box";
+    ASSERT_EQ(boxes.Boxes().size(), 1U) << "one error box";
+    const AnsweredBox& box = boxes.Boxes()[0];
     if (c.ownedByTheApplication) {
-      EXPECT_EQ(box.Owner(), application.Handle()) << "modal to the program";
-      EXPECT_TRUE(box.OwnerVisible()) << "its owner carries the taskbar entry";
+      EXPECT_EQ(box.owner, application.Handle()) << "modal to the program";
+      EXPECT_TRUE(box.ownerVisible) << "its owner carries the taskbar entry";
     } else {
-      EXPECT_EQ(box.Owner(), nullptr)
-          << "owned by a window that is " << (box.OwnerVisible() ? "shown" : "hidden")
+      EXPECT_EQ(box.owner, nullptr)
+          << "owned by a window that is " << (box.ownerVisible ? "shown" : "hidden")
           << ": the box has no taskbar entry";
     }
   }
@@ -153,9 +115,8 @@ TEST(MessageLoop, AFailingGetMessageIsAnErrorNotTheEnd) {
   application.Initialize();
   TForm1* form = nullptr;
   application.CreateForm(form);
-  application.GetNextMessage = &Fails;
   try {
-    application.Run();
+    application.Run(kFailsAtOnce);
     ADD_FAILURE() << "Run returned as if the program had been closed";
   } catch (const pcsc::Error& error) {
     EXPECT_STREQ(error.what(), "TApplication: cannot get the next message");

@@ -6,22 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "ui/Unit1.h"
 #include "ApartmentType.h"
-#include "framework/forms/win/Application.h"
+#include "MainWindow.h"
 
 namespace {
-
-void PumpMessages() {
-  MSG message{};
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
 
 bool Shell32Loaded() { return GetModuleHandleW(L"shell32.dll") != nullptr; }
 
@@ -46,26 +36,14 @@ bool IsSystemFolderFile(const std::wstring& path, const wchar_t* fileName) {
   return false;
 }
 
-// The middle of the label's first link, in the group box's client coordinates.
-POINT OnFirstLink(const TForm1& form) {
-  const TQzHtmlLabel2& label = *form.QzHtmlLabel22;
-  const LayoutRect& link = label.Layout().linkBoxes.front().box;
-  return {label.Bounds().left + (link.left + link.right) / 2,
-          label.Bounds().top + (link.top + link.bottom) / 2};
-}
-
 TEST(FirstClick, LoadsShell32FromTheSystemFolderAndNothingBeforeItDoes) {
   ASSERT_FALSE(Shell32Loaded())
       << "this test program itself brings shell32 in, so the test would prove nothing";
 
-  TApplication application(GetModuleHandleW(nullptr));
-  application.Initialize();
-  auto form = std::make_unique<TForm1>(application);
-  form->Show(SW_SHOWNORMAL);
-  PumpMessages();
-  ASSERT_FALSE(form->QzHtmlLabel22->Layout().linkBoxes.empty()) << "the missing text has a link";
-  const HWND groupBox = form->GroupBox1->Handle();
-  const POINT onLink = OnFirstLink(*form);
+  MainWindow window;
+  ASSERT_FALSE(window.Label().Layout().linkBoxes.empty()) << "the missing text has a link";
+  const HWND groupBox = window.GroupBox();
+  const POINT onLink = LinkMiddle(window.Label());
 
   // Everything short of a left press: hover, the hand cursor, a right press, repaints.
   SendMessageW(groupBox, WM_MOUSEMOVE, 0, MAKELPARAM(onLink.x, onLink.y));
@@ -73,17 +51,15 @@ TEST(FirstClick, LoadsShell32FromTheSystemFolderAndNothingBeforeItDoes) {
                MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   SendMessageW(groupBox, WM_RBUTTONDOWN, 0, MAKELPARAM(onLink.x, onLink.y));
   SendMessageW(groupBox, WM_RBUTTONUP, 0, MAKELPARAM(onLink.x, onLink.y));
-  RedrawWindow(form->Handle(), nullptr, nullptr,
+  RedrawWindow(window.Form().Handle(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   PumpMessages();
   EXPECT_FALSE(Shell32Loaded()) << "shell32 loaded before any link was clicked";
 
   // A link to a file that is not there: the shell is asked, finds nothing and opens nothing.
-  form->QzHtmlLabel22->SetHtml("<a href=\"c:\\pcsc-no-such-folder\\first-click.none\">x</a>");
+  window.Label().SetHtml("<a href=\"c:\\pcsc-no-such-folder\\first-click.none\">x</a>");
   PumpMessages();
-  const POINT onNewLink = OnFirstLink(*form);
-  SendMessageW(groupBox, WM_LBUTTONDOWN, 0, MAKELPARAM(onNewLink.x, onNewLink.y));
-  SendMessageW(groupBox, WM_LBUTTONUP, 0, MAKELPARAM(onNewLink.x, onNewLink.y));
+  LeftClick(groupBox, LinkMiddle(window.Label()));
   PumpMessages();
   const HMODULE shell32 = GetModuleHandleW(L"shell32.dll");
   ASSERT_NE(shell32, nullptr) << "the click did not reach the shell";
@@ -97,21 +73,12 @@ TEST(FirstClick, LoadsShell32FromTheSystemFolderAndNothingBeforeItDoes) {
 TEST(FirstClick, OpensFromASingleThreadedApartmentThatGoesWithTheApplication) {
   ASSERT_EQ(ApartmentType(), -1) << "this thread is in COM already";
   {
-    TApplication application(GetModuleHandleW(nullptr));
-    application.Initialize();
-    auto form = std::make_unique<TForm1>(application);
-    form->Show(SW_SHOWNORMAL);
+    MainWindow window;
+    window.Label().SetHtml("<a href=\"c:\\pcsc-no-such-folder\\first-click.none\">x</a>");
     PumpMessages();
-    form->QzHtmlLabel22->SetHtml("<a href=\"c:\\pcsc-no-such-folder\\first-click.none\">x</a>");
+    LeftClick(window.GroupBox(), LinkMiddle(window.Label()));
     PumpMessages();
-    const POINT onLink = OnFirstLink(*form);
-    const HWND groupBox = form->GroupBox1->Handle();
-    SendMessageW(groupBox, WM_LBUTTONDOWN, 0, MAKELPARAM(onLink.x, onLink.y));
-    SendMessageW(groupBox, WM_LBUTTONUP, 0, MAKELPARAM(onLink.x, onLink.y));
-    PumpMessages();
-    form.reset();
-    DestroyWindow(application.Handle());
-    PumpMessages();
+    window.EndWindows();
     EXPECT_TRUE(InSingleThreadedApartment())
         << "after the click and the windows, apartment type " << ApartmentType();
   }

@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "AnsweredBoxes.h"
+#include "MainWindow.h"
+#include "WinEventRecorder.h"
+#include "framework/forms/win/Application.h"
 #include "ui/Unit1.h"
 #include "win32/ComPtr.h"
 
@@ -44,58 +48,21 @@ bool FakeIsWindows64() {
 // A timer of 2 s, on a machine busy with other work: the re-check has come by then.
 constexpr DWORD kWithinTicks = 4500;
 
-// A form's owner that counts the error boxes it was asked for instead of showing them.
-class RecordingOwner : public TFormOwner {
- public:
-  HINSTANCE Instance() const override { return GetModuleHandleW(nullptr); }
-  HWND Handle() const override { return nullptr; }
-  void ShowException(const std::exception* /*error*/) const override { ++boxes; }
-  void FormDestroyed(const TForm* /*form*/) const override {}
-
-  mutable int boxes = 0;
-};
-
-// Pumps the thread's messages until `done` holds or `milliseconds` have passed; true if it held.
-bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if (done()) {
-      return true;
-    }
-    const DWORD spent = GetTickCount() - start;
-    if (spent >= milliseconds) {
-      return false;
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - spent, QS_ALLINPUT);
-  }
-}
-
 void Pump() {
   PumpUntil([] { return false; }, 0);
 }
 
-// Text change events raised in this thread for the label, recorded by an out-of-context hook.
-std::vector<LONG>* nameChanges = nullptr;
-
-void CALLBACK RecordNameChange(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND /*window*/,
-                               LONG /*object*/, LONG child, DWORD /*thread*/, DWORD /*time*/) {
-  if (nameChanges != nullptr) {
-    nameChanges->push_back(child);
-  }
-}
-
 class FollowAgent : public ::testing::Test {
  protected:
-  void SetUp() override { fake = FakeSystem{}; }
+  void SetUp() override {
+    fake = FakeSystem{};
+    ASSERT_TRUE(boxes_.Installed());
+    application_.Initialize();
+  }
   void TearDown() override { form_.reset(); }
 
   void Open() {
-    form_ = std::make_unique<TForm1>(owner_);
+    form_ = std::make_unique<TForm1>(application_);
     form_->Show(SW_SHOWNORMAL);
     Pump();
   }
@@ -121,7 +88,9 @@ class FollowAgent : public ::testing::Test {
     return PumpUntil([&] { return fake.processAsked >= target; }, more * kWithinTicks);
   }
 
-  RecordingOwner owner_;
+  // Every error box the application shows, answered at once.
+  const AnsweredBoxes boxes_;
+  TApplication application_{GetModuleHandleW(nullptr)};
   std::unique_ptr<TForm1> form_;
 };
 
@@ -136,7 +105,7 @@ TEST_F(FollowAgent, TheTimerBringsEachNewAnswerAndTheEditionIsAskedOnce) {
   EXPECT_TRUE(ShowsWithinTicks("missing, 64-bit")) << "the agent was stopped; shown: " << Shown();
   EXPECT_EQ(form_->QzHtmlLabel22->Layout().linkBoxes.size(), 1U) << "the link is back";
   EXPECT_EQ(fake.editionAsked, 1);
-  EXPECT_EQ(owner_.boxes, 0);
+  EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 TEST_F(FollowAgent, TheLabelIsNeitherRepaintedNorAnnouncedWhileTheAnswerStays) {
@@ -151,17 +120,13 @@ TEST_F(FollowAgent, TheLabelIsNeitherRepaintedNorAnnouncedWhileTheAnswerStays) {
     RECT due{};
     invalidated = invalidated || GetUpdateRect(form_->GroupBox1->Handle(), &due, FALSE) != FALSE;
   };
-  std::vector<LONG> events;
-  nameChanges = &events;
-  const HWINEVENTHOOK hook =
-      SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &RecordNameChange,
-                      GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
-  ASSERT_NE(hook, nullptr);
+  const WinEventRecorder events(EVENT_OBJECT_NAMECHANGE);
+  ASSERT_TRUE(events.Installed());
 
   ASSERT_TRUE(AskedAgain(2)) << "the timer re-checked";
   Pump();
   EXPECT_FALSE(invalidated) << "the same answer repainted the label";
-  EXPECT_TRUE(events.empty()) << "the same answer was announced as a new text";
+  EXPECT_TRUE(events.Events().empty()) << "the same answer was announced as a new text";
   EXPECT_STREQ(Shown(), "missing, 64-bit");
 
   // And both are seen when the answer changes.
@@ -169,9 +134,7 @@ TEST_F(FollowAgent, TheLabelIsNeitherRepaintedNorAnnouncedWhileTheAnswerStays) {
   EXPECT_TRUE(ShowsWithinTicks("running"));
   Pump();
   EXPECT_TRUE(invalidated) << "the new text left the label to be painted";
-  EXPECT_FALSE(events.empty()) << "the new text was announced";
-  UnhookWinEvent(hook);
-  nameChanges = nullptr;
+  EXPECT_FALSE(events.Events().empty()) << "the new text was announced";
 }
 
 TEST_F(FollowAgent, AnEditionErrorInAReCheckShowsNoBoxAndKeepsTheText) {
@@ -183,7 +146,7 @@ TEST_F(FollowAgent, AnEditionErrorInAReCheckShowsNoBoxAndKeepsTheText) {
   ASSERT_TRUE(AskedAgain(2));
   EXPECT_STREQ(Shown(), "running") << "the text stays when the edition cannot be told";
   EXPECT_EQ(fake.editionAsked, 1) << "a failed asking is not repeated";
-  EXPECT_EQ(owner_.boxes, 0) << "a re-check showed an error box";
+  EXPECT_TRUE(boxes_.Boxes().empty()) << "a re-check showed an error box";
 }
 
 TEST_F(FollowAgent, AFocusedLinkThatGoesGivesTheFocusBackToTheButton) {

@@ -1,0 +1,18 @@
+// Reading a window as a screen reader does.
+#include "AccessibleClient.h"
+
+ComPtr<IAccessible> ClientObject(HWND window) {
+  ComPtr<IAccessible> object;
+  if (AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                 object.ReceiveVoid()) != S_OK) {
+    object.reset();
+  }
+  return object;
+}
+
+VARIANT Child(LONG id) {
+  VARIANT child{};
+  child.vt = VT_I4;
+  child.lVal = id;
+  return child;
+}
