@@ -13,7 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "AccessibleClient.h"
+#include "HeldKeys.h"
+#include "MainWindow.h"
 #include "PrintedWindow.h"
+#include "ShellRecorder.h"
+#include "WinEventRecorder.h"
 #include "framework/forms/win/Application.h"
 #include "status/StatusTexts.h"
 #include "ui/Unit1.h"
@@ -29,40 +34,6 @@ constexpr std::size_t kLinkPart = 1;
 // A key's data in lParam: a repeat count of 1, and bit 30 when the key was down already.
 constexpr LPARAM kPress = 0x000F0001;
 constexpr LPARAM kRepeat = kPress | (LPARAM{1} << 30);
-
-void PumpMessages() {
-  MSG message{};
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
-VARIANT Child(LONG id) {
-  VARIANT child{};
-  child.vt = VT_I4;
-  child.lVal = id;
-  return child;
-}
-
-// The keyboard as the thread sees it, with these keys held, for as long as the scope lasts.
-class HeldKeys {
- public:
-  explicit HeldKeys(std::initializer_list<int> keys) {
-    GetKeyboardState(saved_);
-    BYTE state[256] = {};
-    for (const int key : keys) {
-      state[key] = 0x80;
-    }
-    SetKeyboardState(state);
-  }
-  ~HeldKeys() { SetKeyboardState(saved_); }
-  HeldKeys(const HeldKeys&) = delete;
-  HeldKeys& operator=(const HeldKeys&) = delete;
-
- private:
-  BYTE saved_[256] = {};
-};
 
 // What took the focus, as the user and a screen reader see it.
 enum class Focus { kButton, kLink, kNothing, kOther };
@@ -81,48 +52,22 @@ const char* NameOf(Focus focus) {
   return "?";
 }
 
-// The focus events raised in this thread, recorded by an out-of-context hook while it lasts.
-struct FocusEvent {
-  HWND window;
-  LONG object;
-  LONG child;
-};
-std::vector<FocusEvent>* recordedEvents = nullptr;
-
-void CALLBACK RecordEvent(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window, LONG object,
-                          LONG child, DWORD /*thread*/, DWORD /*time*/) {
-  if (recordedEvents != nullptr) {
-    recordedEvents->push_back({window, object, child});
-  }
-}
-
+// The focus events raised in this thread while it lasts, handed out as they come.
 class FocusEvents {
  public:
-  FocusEvents()
-      : hook_(SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &RecordEvent,
-                              GetCurrentProcessId(), GetCurrentThreadId(),
-                              WINEVENT_OUTOFCONTEXT)) {
-    recordedEvents = &events_;
-  }
-  ~FocusEvents() {
-    recordedEvents = nullptr;
-    if (hook_ != nullptr) {
-      UnhookWinEvent(hook_);
-    }
-  }
-  FocusEvents(const FocusEvents&) = delete;
-  FocusEvents& operator=(const FocusEvents&) = delete;
-
-  bool Hooked() const { return hook_ != nullptr; }
-  // What came in so far, taken out.
-  std::vector<FocusEvent> Take() {
+  bool Hooked() const { return recorder_.Installed(); }
+  // What came in since the last call.
+  std::vector<WinEvent> Take() {
     PumpMessages();
-    return std::exchange(events_, {});
+    const std::vector<WinEvent>& all = recorder_.Events();
+    std::vector<WinEvent> taken(all.begin() + static_cast<std::ptrdiff_t>(seen_), all.end());
+    seen_ = all.size();
+    return taken;
   }
 
  private:
-  std::vector<FocusEvent> events_;
-  HWINEVENTHOOK hook_;
+  WinEventRecorder recorder_{EVENT_OBJECT_FOCUS};
+  std::size_t seen_ = 0;
 };
 
 // Another top-level window of the thread, in front while it lives.
@@ -143,25 +88,13 @@ class OtherWindow {
 class KeyboardFocus : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-    comInitialised_ = true;
-    application_.Initialize();
-    form_ = std::make_unique<TForm1>(application_);
-    form_->Show(SW_SHOWNORMAL);
-    PumpMessages();
-    form_->QzHtmlLabel22->OnLinkClicked = [this](TObject*, const pcsc::string& href,
-                                                 bool& handled) {
-      opened_.emplace_back(href);
-      handled = true;  // recorded here instead of the shell opening it
-    };
+    ASSERT_EQ(apartment_.Joined(), S_OK);
+    form_ = &window_.Form();
+    form_->QzHtmlLabel22->OpenLinksThrough(shell_.Api());
     form_->BitBtn2->OnClick = [this](TObject*) { ++exitClicks_; };
   }
-  void TearDown() override {
-    form_.reset();
-    if (comInitialised_) {
-      CoUninitialize();
-    }
-  }
+
+  const std::vector<std::string>& Opened() const { return shell_.Opened(); }
 
   // A key pressed where the focus is, as the message loop hands it to the form.
   bool Press(WPARAM key, std::initializer_list<int> held = {}, LPARAM keyData = kPress) {
@@ -172,14 +105,7 @@ class KeyboardFocus : public ::testing::Test {
     return taken;
   }
 
-  ComPtr<IAccessible> ClientObject() const {
-    ComPtr<IAccessible> object;
-    EXPECT_EQ(AccessibleObjectFromWindow(form_->GroupBox1->Handle(),
-                                         static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                         object.ReceiveVoid()),
-              S_OK);
-    return object;
-  }
+  ComPtr<IAccessible> ClientObject() const { return ::ClientObject(form_->GroupBox1->Handle()); }
 
   bool HasLink() const { return !form_->QzHtmlLabel22->Layout().linkBoxes.empty(); }
 
@@ -229,10 +155,11 @@ class KeyboardFocus : public ::testing::Test {
   }
   RECT LabelRect() const { return form_->QzHtmlLabel22->BoundsRect(); }
 
-  bool comInitialised_ = false;
-  TApplication application_{GetModuleHandleW(nullptr)};
-  std::unique_ptr<TForm1> form_;
-  std::vector<std::string> opened_;
+  // The reader's apartment comes before the window.
+  ClientApartment apartment_;
+  MainWindow window_;
+  ShellRecorder shell_;
+  TForm1* form_ = nullptr;
   int exitClicks_ = 0;
 };
 
@@ -286,7 +213,7 @@ TEST_F(KeyboardFocus, TabAndShiftTabGoThroughTheLinkAndTheButtonAndAround) {
       EXPECT_TRUE(step.shift ? Press(VK_TAB, {VK_SHIFT}) : Press(VK_TAB));
       EXPECT_FOCUS(step.expected);
     }
-    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(Opened().empty());
     EXPECT_EQ(exitClicks_, 0);
   }
 }
@@ -296,19 +223,19 @@ TEST_F(KeyboardFocus, ScreenReadersHearOfTheLinkLastAndFromTheWindowThatHasTheFo
   FocusEvents events;
   ASSERT_TRUE(events.Hooked());
   Press(VK_TAB);
-  const std::vector<FocusEvent> toLink = events.Take();
+  const std::vector<WinEvent> toLink = events.Take();
 
   // The system's event for the group box taking the real focus, then the link's.
   ASSERT_GE(toLink.size(), 2U);
-  const FocusEvent& last = toLink.back();
+  const WinEvent& last = toLink.back();
   EXPECT_EQ(last.window, form_->GroupBox1->Handle());
   EXPECT_EQ(last.window, GetFocus()) << "the event comes from the window with the focus";
   EXPECT_EQ(last.object, OBJID_CLIENT);
   EXPECT_EQ(last.child, kLinkChild);
-  const FocusEvent& system = toLink[toLink.size() - 2];
+  const WinEvent& system = toLink[toLink.size() - 2];
   EXPECT_EQ(system.window, form_->GroupBox1->Handle());
   EXPECT_EQ(system.child, CHILDID_SELF);
-  for (const FocusEvent& event : toLink) {
+  for (const WinEvent& event : toLink) {
     EXPECT_NE(event.window, form_->Handle()) << "no event names the form's own window";
   }
   ComPtr<IAccessible> object;
@@ -326,11 +253,11 @@ TEST_F(KeyboardFocus, ScreenReadersHearOfTheLinkLastAndFromTheWindowThatHasTheFo
 
   // Shift+Tab back: the button's own event, and nothing more of the link.
   Press(VK_TAB, {VK_SHIFT});
-  const std::vector<FocusEvent> toButton = events.Take();
+  const std::vector<WinEvent> toButton = events.Take();
   ASSERT_FALSE(toButton.empty());
   EXPECT_EQ(toButton.back().window, form_->BitBtn2->Handle());
   EXPECT_EQ(toButton.back().child, CHILDID_SELF);
-  for (const FocusEvent& event : toButton) {
+  for (const WinEvent& event : toButton) {
     EXPECT_NE(event.child, kLinkChild) << "the link is not announced on the way out";
   }
 }
@@ -354,14 +281,14 @@ TEST_F(KeyboardFocus, EnterAndSpaceOnTheLinkOpenItOnceEachAndKeepTheWindowAndFoc
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(Press(c.key, {}, c.keyData));
-    EXPECT_EQ(opened_.size(), c.openedAfter);
+    EXPECT_EQ(Opened().size(), c.openedAfter);
     EXPECT_FOCUS(Focus::kLink);
     EXPECT_EQ(exitClicks_, 0) << "the exit button was pressed";
     EXPECT_NE(form_->Handle(), nullptr) << "the window is still open";
   }
-  for (const std::string& href : opened_) {
+  for (const std::string& href : Opened()) {
     EXPECT_EQ(href.rfind("http://", 0), 0U) << href;
-    EXPECT_EQ(href, opened_[0]) << "both keys open the same address";
+    EXPECT_EQ(href, Opened()[0]) << "both keys open the same address";
   }
   // The same address as a left press opens.
   const LayoutRect box = form_->QzHtmlLabel22->Layout().linkBoxes.at(0).box;
@@ -369,8 +296,8 @@ TEST_F(KeyboardFocus, EnterAndSpaceOnTheLinkOpenItOnceEachAndKeepTheWindowAndFoc
   const LPARAM middle = MAKELPARAM(bounds.left + (box.left + box.right) / 2,
                                    bounds.top + (box.top + box.bottom) / 2);
   SendMessageW(form_->GroupBox1->Handle(), WM_LBUTTONDOWN, 0, middle);
-  ASSERT_EQ(opened_.size(), 3U);
-  EXPECT_EQ(opened_[2], opened_[0]);
+  ASSERT_EQ(Opened().size(), 3U);
+  EXPECT_EQ(Opened()[2], Opened()[0]);
 
   EXPECT_TRUE(Press(VK_ESCAPE));
   EXPECT_EQ(exitClicks_, 1) << "Esc presses the exit button from the link too";
@@ -382,14 +309,14 @@ TEST_F(KeyboardFocus, TheFocusComesBackToTheButtonWhenTheFocusedLinkGoes) {
   ASSERT_EQ(Focused(), Focus::kLink);
   FocusEvents events;
   form_->QzHtmlLabel22->SetHtml(RunningText());
-  const std::vector<FocusEvent> seen = events.Take();
+  const std::vector<WinEvent> seen = events.Take();
   EXPECT_FOCUS(Focus::kButton);
   ASSERT_FALSE(seen.empty()) << "screen readers hear where the focus went";
   EXPECT_EQ(seen.back().window, form_->BitBtn2->Handle());
   EXPECT_EQ(seen.back().child, CHILDID_SELF);
   EXPECT_TRUE(Press(VK_RETURN));
   EXPECT_EQ(exitClicks_, 1) << "Enter presses the button that has the focus";
-  EXPECT_TRUE(opened_.empty());
+  EXPECT_TRUE(Opened().empty());
 }
 
 TEST_F(KeyboardFocus, NothingIsFocusedWhileAnotherWindowIsInFrontAndTheStopComesBack) {
@@ -425,7 +352,7 @@ TEST_F(KeyboardFocus, NothingIsFocusedWhileAnotherWindowIsInFrontAndTheStopComes
     }
     PumpMessages();
     EXPECT_FOCUS(c.focused);
-    const std::vector<FocusEvent> back = events.Take();
+    const std::vector<WinEvent> back = events.Take();
     ASSERT_FALSE(back.empty()) << "coming back, screen readers hear where the focus is";
     if (c.focused == Focus::kLink) {
       EXPECT_EQ(back.back().window, form_->GroupBox1->Handle());
@@ -433,12 +360,11 @@ TEST_F(KeyboardFocus, NothingIsFocusedWhileAnotherWindowIsInFrontAndTheStopComes
       EXPECT_EQ(PrintLabel()->Differences(*focusedPrint, LabelRect()), 0)
           << "the focus rectangle is back";
       EXPECT_TRUE(Press(VK_RETURN));
-      EXPECT_EQ(opened_.size(), 1U) << "Enter opens the link once";
+      EXPECT_EQ(Opened().size(), 1U) << "Enter opens the link once";
       EXPECT_EQ(exitClicks_, 0);
     } else {
       EXPECT_EQ(back.back().window, form_->BitBtn2->Handle());
     }
-    opened_.clear();
     // Back to the button for the next case.
     while (Focused() != Focus::kButton) {
       Press(VK_TAB);
