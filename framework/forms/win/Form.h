@@ -1,7 +1,7 @@
-// A top-level form made from its stored design: the frame of its border style, the scaling
-// rule at the density of its monitor and again when that changes, the show and activation
-// events, Ctrl+C copying its text, the keys of its focus chain, changes of colours and theme
-// passed on to its controls, and ownership of its controls.
+// A top-level form made from its stored design, and the dispatch of its window's messages: its
+// controls made and owned, its scaling applied at creation and at each change of density, the
+// show and activation events, Ctrl+C copying its text, the keys handed to its focus chain, and
+// changes of colours and theme passed on to its controls.
 #pragma once
 
 #include <windows.h>

@@ -20,9 +20,7 @@ class FormScaling {
   // The font follows the density; everything else follows the font's "0".
   FormScaling(const FormDesign& design, int pixelsPerInch);
 
-  int PixelsPerInch() const { return pixelsPerInch_; }
   HFONT Font() const { return font_.get(); }
-  int ZeroHeight() const { return zeroHeight_; }
   // What a control's maker, or its ChangeScale, gets of the form.
   FormContext Context() const { return FormContext{font_.get(), pixelsPerInch_}; }
 
