@@ -68,6 +68,8 @@ close-space              96 ko     product       close --close-by space
 close-altf4              96 ko     product       close --close-by altf4
 close-closebox           96 ko     product       close --close-by closebox
 close-button             96 ko     product       close --close-by button
+close-esc-link           96 ko     product       close --close-by esc-from-link
+close-altf4-link         96 ko     product       close --close-by altf4-from-link
 agent-ccSvcHst.exe       96 ko     product       agent --agent @out/agents/ccSvcHst.exe/ccSvcHst.exe
 agent-CCSVCHST.EXE       96 ko     product       agent --agent @out/agents/CCSVCHST.EXE/CCSVCHST.EXE
 maximised                96 ko     product       maximised

@@ -26,9 +26,9 @@ class TFocusChain {
   void Add(int tabOrder, TWinControl& control);
 
   struct Stop {
-    TWinControl* window = nullptr;      // the control, or the window holding the part
-    TGraphicControl* owner = nullptr;   // the windowless control, for a part
-    std::size_t part = 0;               // in owner's AccessibleParts
+    TWinControl* window = nullptr;     // the control, or the window holding the part
+    TGraphicControl* owner = nullptr;  // the windowless control, for a part
+    std::size_t part = 0;              // in owner's AccessibleParts
 
     bool operator==(const Stop& other) const {
       return window == other.window && owner == other.owner && part == other.part;

@@ -133,8 +133,8 @@ void TForm::CreateControl(const ControlDesign& row) {
 }
 
 void TForm::InitializeCues() const {
-  SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL),
-               0);
+  SendMessageW(Handle(), WM_CHANGEUISTATE,
+               MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 }
 
 const TForm::OwnedControl* TForm::FindRow(const char* name) const {

@@ -32,9 +32,8 @@ SIZE FormScaling::Frame() const {
   using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
   AdjustForDpi adjustForDpi = nullptr;
   FindFunction(adjustForDpi, GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi");
-  if (adjustForDpi == nullptr ||
-      adjustForDpi(&frame, kFormStyle, FALSE, kFormExStyle, static_cast<UINT>(pixelsPerInch_)) ==
-          FALSE) {
+  if (adjustForDpi == nullptr || adjustForDpi(&frame, kFormStyle, FALSE, kFormExStyle,
+                                              static_cast<UINT>(pixelsPerInch_)) == FALSE) {
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
   }
   return SIZE{frame.right - frame.left, frame.bottom - frame.top};

@@ -72,8 +72,8 @@ FocusEvents::~FocusEvents() {
   recorded = nullptr;
 }
 
-void CALLBACK FocusEvents::Record(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window,
-                                  LONG object, LONG child, DWORD /*thread*/, DWORD /*time*/) {
+void CALLBACK FocusEvents::Record(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window, LONG object,
+                                  LONG child, DWORD /*thread*/, DWORD /*time*/) {
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
   if (recorded != nullptr && process == recordedProcess) {

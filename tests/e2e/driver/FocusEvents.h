@@ -2,8 +2,8 @@
 // does: an out-of-context WinEvent hook, and the object each event names.
 #pragma once
 
-#include <windows.h>
 #include <oleacc.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -37,8 +37,8 @@ class FocusEvents {
   static std::string Describe(const std::vector<FocusEvent>& events);
 
  private:
-  static void CALLBACK Record(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
-                              LONG child, DWORD thread, DWORD time);
+  static void CALLBACK Record(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child,
+                              DWORD thread, DWORD time);
 
   DWORD processId_;
   HWINEVENTHOOK hook_ = nullptr;

@@ -55,7 +55,8 @@ class DriverWindow {
 
 // What a screen reader ends on: the last focus event names the link, from the window that has
 // the program's focus, and that window's object names the link as focused.
-void ExpectLinkAnnounced(Session& s, const std::vector<FocusEvent>& events, const std::string& when) {
+void ExpectLinkAnnounced(Session& s, const std::vector<FocusEvent>& events,
+                         const std::string& when) {
   Checks& c = s.Check();
   const std::string seen = FocusEvents::Describe(events);
   c.Note(when + ", the focus events: " + seen);

@@ -14,7 +14,8 @@ struct Options {
   std::wstring agent;         // an exe under the agent's name, for "agent" and "minimised"
   std::wstring saveLabel;     // write the label's pixels here ...
   std::wstring compareLabel;  // ... or compare them with those written before
-  std::wstring closeBy;       // for "close": esc, enter, space, altf4, closebox
+  std::wstring closeBy;       // for "close": esc, enter, space, altf4, closebox, button; esc and
+                              // altf4 also as esc-from-link, altf4-from-link
   int bits = 64;              // which installer the link must open
   int processBits = 0;        // 32 or 64: what the program's process must be; 0 for either
   int dpi = 96;               // the density the prefix was set to

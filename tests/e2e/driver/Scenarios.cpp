@@ -531,9 +531,21 @@ void ScenarioClose(Session& s) {
     return;
   }
   ExpectStatusText(s, Text::kMissing);
-  const std::wstring& by = s.Settings().closeBy;
+  std::wstring by = s.Settings().closeBy;
   c.Expect(s.Activate(), "the form is in front");
   s.SaveScreenshot();
+  // "...-from-link": the same key with the link focused, whose window then has the keys.
+  const std::wstring fromLink = L"-from-link";
+  if (by.size() > fromLink.size() &&
+      by.compare(by.size() - fromLink.size(), fromLink.size(), fromLink) == 0) {
+    by.resize(by.size() - fromLink.size());
+    Chord({}, VK_TAB);
+    Settle(500);
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(GetWindowThreadProcessId(s.Form(), nullptr), &gui);
+    c.Expect(gui.hwndFocus == s.GroupBox(), "Tab gives the link, in the group box, the focus");
+  }
   if (by == L"esc") {
     Chord({}, VK_ESCAPE);
   } else if (by == L"enter") {

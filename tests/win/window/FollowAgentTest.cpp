@@ -99,7 +99,8 @@ TEST_F(FollowAgent, TheTimerBringsEachNewAnswerAndTheEditionIsAskedOnce) {
   ASSERT_STREQ(Shown(), "missing, 64-bit");
   fake.agentRunning = true;
   EXPECT_TRUE(ShowsWithinTicks("running")) << "the agent was installed; shown: " << Shown();
-  EXPECT_EQ(form_->QzHtmlLabel22->Layout().linkBoxes.size(), 0U) << "the link went with the missing text";
+  EXPECT_EQ(form_->QzHtmlLabel22->Layout().linkBoxes.size(), 0U)
+      << "the link went with the missing text";
   fake.agentRunning = false;
   // The edition probe would throw now: the answer of the first asking is kept.
   EXPECT_TRUE(ShowsWithinTicks("missing, 64-bit")) << "the agent was stopped; shown: " << Shown();

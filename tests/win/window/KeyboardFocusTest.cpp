@@ -2,8 +2,8 @@
 // button, Enter and Space opening the focused link, the focus as screen readers are told of it
 // (the event, the focused window and its object agreeing), leaving the window and coming back,
 // the keyboard cues, and the focus coming back to the button when the link goes.
-#include <windows.h>
 #include <oleacc.h>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -163,9 +163,9 @@ class KeyboardFocus : public ::testing::Test {
   int exitClicks_ = 0;
 };
 
-#define EXPECT_FOCUS(expected)                                                    \
-  do {                                                                            \
-    const Focus focusedNow = Focused();                                           \
+#define EXPECT_FOCUS(expected)                                                             \
+  do {                                                                                     \
+    const Focus focusedNow = Focused();                                                    \
     EXPECT_EQ(focusedNow, expected) << NameOf(focusedNow) << ", not " << NameOf(expected); \
   } while (false)
 
@@ -293,8 +293,8 @@ TEST_F(KeyboardFocus, EnterAndSpaceOnTheLinkOpenItOnceEachAndKeepTheWindowAndFoc
   // The same address as a left press opens.
   const LayoutRect box = form_->QzHtmlLabel22->Layout().linkBoxes.at(0).box;
   const DesignRect& bounds = form_->QzHtmlLabel22->Bounds();
-  const LPARAM middle = MAKELPARAM(bounds.left + (box.left + box.right) / 2,
-                                   bounds.top + (box.top + box.bottom) / 2);
+  const LPARAM middle =
+      MAKELPARAM(bounds.left + (box.left + box.right) / 2, bounds.top + (box.top + box.bottom) / 2);
   SendMessageW(form_->GroupBox1->Handle(), WM_LBUTTONDOWN, 0, middle);
   ASSERT_EQ(Opened().size(), 3U);
   EXPECT_EQ(Opened()[2], Opened()[0]);
