@@ -3,44 +3,44 @@
 // them, wrapping aside.
 #include "PlainText.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
 std::vector<pcsc::string> PlainLines(const MarkupFlow& flow) {
-  std::vector<pcsc::string> lines;
-  pcsc::string line;
+  struct Line {
+    pcsc::string text;
+    bool shows = false;  // a word, or a list item's bullet: the label shows something there
+  };
+  std::vector<Line> lines(1);
   for (const FlowItem& item : flow.items) {
     switch (item.kind) {
       case FlowItem::Kind::Word:
-        line += item.text;
+        lines.back().text += item.text;
+        lines.back().shows = true;
         break;
       case FlowItem::Kind::Blank:
-        line += ' ';
+        lines.back().text += ' ';
         break;
       case FlowItem::Kind::ItemStart:
-        // As in the layout: a list item starts a line only when the current one holds anything.
-        if (line.empty()) {
-          break;
-        }
-        [[fallthrough]];
+        // The flow starts every list item on a line of its own.
+        lines.back().shows = true;
+        break;
       case FlowItem::Kind::Break:
       case FlowItem::Kind::ItemEnd:
-        lines.push_back(std::exchange(line, pcsc::string()));
+        lines.emplace_back();
         break;
     }
   }
-  if (!line.empty()) {
-    lines.push_back(std::move(line));
+  // Only the blank space above and below the text goes: a line the label shows stays.
+  const auto shows = [](const Line& line) { return line.shows; };
+  const auto first = std::find_if(lines.begin(), lines.end(), shows);
+  const auto last = std::find_if(lines.rbegin(), lines.rend(), shows).base();
+  std::vector<pcsc::string> texts;
+  for (auto line = first; line < last; ++line) {
+    texts.push_back(std::move(line->text));
   }
-  while (!lines.empty() && lines.back().empty()) {
-    lines.pop_back();
-  }
-  std::size_t leading = 0;
-  while (leading < lines.size() && lines[leading].empty()) {
-    ++leading;
-  }
-  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(leading));
-  return lines;
+  return texts;
 }
 
 pcsc::string JoinLines(const std::vector<pcsc::string>& lines, std::string_view separator) {
