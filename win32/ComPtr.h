@@ -47,13 +47,6 @@ class ComPtr {
     return &object_;
   }
   void** ReceiveVoid() { return reinterpret_cast<void**>(Receive()); }
-  // A new reference for a caller that will release it (an out-parameter of our own).
-  T* AddRefed() const {
-    if (object_ != nullptr) {
-      object_->AddRef();
-    }
-    return object_;
-  }
 
  private:
   void swap(ComPtr& other) noexcept { std::swap(object_, other.object_); }
