@@ -3,28 +3,30 @@
 // them, wrapping aside.
 #include "PlainText.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <utility>
 
 std::vector<pcsc::string> PlainLines(const MarkupFlow& flow) {
-  struct Line {
-    pcsc::string text;
-    bool shows = false;  // a word, or a list item's bullet: the label shows something there
+  std::vector<pcsc::string> lines(1);
+  // The lines the label shows something on, a word or a list item's bullet, run from `first`
+  // to before `end`; only the blank space above and below them goes.
+  std::size_t first = 0;
+  std::size_t end = 0;
+  const auto shows = [&] {
+    first = end == 0 ? lines.size() - 1 : first;
+    end = lines.size();
   };
-  std::vector<Line> lines(1);
   for (const FlowItem& item : flow.items) {
     switch (item.kind) {
       case FlowItem::Kind::Word:
-        lines.back().text += item.text;
-        lines.back().shows = true;
+        lines.back() += item.text;
+        shows();
         break;
       case FlowItem::Kind::Blank:
-        lines.back().text += ' ';
+        lines.back() += ' ';
         break;
       case FlowItem::Kind::ItemStart:
         // The flow starts every list item on a line of its own.
-        lines.back().shows = true;
+        shows();
         break;
       case FlowItem::Kind::Break:
       case FlowItem::Kind::ItemEnd:
@@ -32,15 +34,9 @@ std::vector<pcsc::string> PlainLines(const MarkupFlow& flow) {
         break;
     }
   }
-  // Only the blank space above and below the text goes: a line the label shows stays.
-  const auto shows = [](const Line& line) { return line.shows; };
-  const auto first = std::find_if(lines.begin(), lines.end(), shows);
-  const auto last = std::find_if(lines.rbegin(), lines.rend(), shows).base();
-  std::vector<pcsc::string> texts;
-  for (auto line = first; line < last; ++line) {
-    texts.push_back(std::move(line->text));
-  }
-  return texts;
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(end), lines.end());
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first));
+  return lines;
 }
 
 pcsc::string JoinLines(const std::vector<pcsc::string>& lines, std::string_view separator) {
