@@ -1,10 +1,12 @@
 // The application's error box and its message loop: a box that can be found again whenever it
-// comes, and a loop that does not end quietly when the system fails it.
+// comes and holds what lies under it, a loop that does not end quietly when the system fails it,
+// and one form.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <utility>
 
 #include "core/Error.h"
 #include "framework/forms/win/Application.h"
@@ -20,6 +22,7 @@ class AnsweredBox {
     box_ = nullptr;
     owner_ = nullptr;
     ownerVisible_ = false;
+    ownerEnabled_ = false;
     hook_ = SetWindowsHookExW(WH_CBT, &Watch, nullptr, GetCurrentThreadId());
   }
   ~AnsweredBox() { UnhookWindowsHookEx(hook_); }
@@ -30,6 +33,7 @@ class AnsweredBox {
   bool Came() const { return box_ != nullptr; }
   HWND Owner() const { return owner_; }
   bool OwnerVisible() const { return ownerVisible_; }
+  bool OwnerEnabled() const { return ownerEnabled_; }
 
  private:
   static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
@@ -40,6 +44,7 @@ class AnsweredBox {
       box_ = window;
       owner_ = GetWindow(window, GW_OWNER);
       ownerVisible_ = IsWindowVisible(owner_) != FALSE;
+      ownerEnabled_ = IsWindowEnabled(owner_) != FALSE;
       PostMessageW(window, WM_COMMAND, IDOK, 0);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -48,6 +53,7 @@ class AnsweredBox {
   static inline HWND box_ = nullptr;
   static inline HWND owner_ = nullptr;
   static inline bool ownerVisible_ = false;
+  static inline bool ownerEnabled_ = false;
   HHOOK hook_ = nullptr;
 };
 
@@ -96,17 +102,21 @@ void RunAsWinMainDoes(TApplication& application, void (*prepare)(TForm1& form)) 
     application.CreateForm(form);
     prepare(*form);
     application.GetNextMessage = &Quits;
-    application.Run();
+    application.Run(SW_SHOWNORMAL);
   } catch (const std::exception& error) {
     application.ShowException(&error);
   }
 }
 
+// Owned by the form while it is shown, which the box then disables (MessageBox disables its
+// owner alone, and the form is no child of the application's window); by the application's
+// window while that alone is shown; and by none before, when that is hidden.
 TEST(ErrorBox, HasAVisibleOwnerOrNoneSoItCanBeFoundAgain) {
+  enum class Owner { kNone, kApplication, kForm };
   struct BoxCase {
     const char* name;
     void (*raise)(TApplication& application);
-    bool ownedByTheApplication;  // otherwise by nothing
+    Owner owner;
   };
   const BoxCase cases[] = {
       {"before the application's window is made (its class taken)",
@@ -114,21 +124,34 @@ TEST(ErrorBox, HasAVisibleOwnerOrNoneSoItCanBeFoundAgain) {
          const pcsc::Error error("before its window");
          application.ShowException(&error);
        },
-       false},
+       Owner::kNone},
       {"the form cannot be made, its window class taken",
        [](TApplication& application) {
          const TakenClass taken(L"TForm1");
          ASSERT_TRUE(taken.Taken());
          RunAsWinMainDoes(application, [](TForm1&) { FAIL() << "the form was made"; });
        },
-       false},
+       Owner::kNone},
       {"the show handler fails as the loop starts",
        [](TApplication& application) {
          RunAsWinMainDoes(application, [](TForm1& form) {
            form.OnShow = [](TObject*) { throw pcsc::Error("FormShow: fails"); };
          });
        },
-       true},
+       Owner::kApplication},
+      {"a handler fails while the form is shown (its first activation)",
+       [](TApplication& application) {
+         RunAsWinMainDoes(application, [](TForm1& form) {
+           form.OnActivate = [](TObject*) {
+             // Once: the form's activation again as the box goes must not bring another.
+             static bool failed = false;
+             if (!std::exchange(failed, true)) {
+               throw pcsc::Error("FormActivate: fails");
+             }
+           };
+         });
+       },
+       Owner::kForm},
   };
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,7 +160,11 @@ TEST(ErrorBox, HasAVisibleOwnerOrNoneSoItCanBeFoundAgain) {
     ASSERT_TRUE(box.Installed());
     c.raise(application);
     ASSERT_TRUE(box.Came()) << "no error box";
-    if (c.ownedByTheApplication) {
+    if (c.owner == Owner::kForm) {
+      ASSERT_NE(application.MainForm(), nullptr);
+      EXPECT_EQ(box.Owner(), application.MainForm()->Handle()) << "owned by the form";
+      EXPECT_FALSE(box.OwnerEnabled()) << "the form takes no input under the box";
+    } else if (c.owner == Owner::kApplication) {
       EXPECT_EQ(box.Owner(), application.Handle()) << "modal to the program";
       EXPECT_TRUE(box.OwnerVisible()) << "its owner carries the taskbar entry";
     } else {
@@ -155,11 +182,28 @@ TEST(MessageLoop, AFailingGetMessageIsAnErrorNotTheEnd) {
   application.CreateForm(form);
   application.GetNextMessage = &Fails;
   try {
-    application.Run();
+    application.Run(SW_SHOWNORMAL);
     ADD_FAILURE() << "Run returned as if the program had been closed";
   } catch (const pcsc::Error& error) {
     EXPECT_STREQ(error.what(), "TApplication: cannot get the next message");
   }
+}
+
+TEST(Application, MakesOneForm) {
+  TApplication application(GetModuleHandleW(nullptr));
+  application.Initialize();
+  TForm1* form = nullptr;
+  application.CreateForm(form);
+  EXPECT_EQ(application.MainForm(), form);
+  TForm1* second = nullptr;
+  try {
+    application.CreateForm(second);
+    ADD_FAILURE() << "a second form was made";
+  } catch (const pcsc::Error& error) {
+    EXPECT_STREQ(error.what(), "TApplication: one form only");
+  }
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(application.MainForm(), form) << "the form stays the main form";
 }
 
 }  // namespace
