@@ -2,7 +2,6 @@
 #include "SystemLibrary.h"
 
 #include <array>
-#include <cwchar>
 
 #include "ProcAddress.h"
 
@@ -42,11 +41,22 @@ bool IsSystemFolderModule(HMODULE module) {
 }
 
 bool IsFileInFolder(const wchar_t* path, const wchar_t* folder) {
-  const std::size_t length = std::wcslen(folder);
-  return std::wcslen(path) > length + 1 &&
-         CompareStringOrdinal(path, static_cast<int>(length), folder, static_cast<int>(length),
-                              TRUE) == CSTR_EQUAL &&
-         path[length] == L'\\' && std::wcschr(path + length + 1, L'\\') == nullptr;
+  int length = 0;
+  for (; folder[length] != L'\0'; ++length) {
+    if (path[length] == L'\0') {
+      return false;
+    }
+  }
+  if (CompareStringOrdinal(path, length, folder, length, TRUE) != CSTR_EQUAL ||
+      path[length] != L'\\' || path[length + 1] == L'\0') {
+    return false;
+  }
+  for (const wchar_t* c = path + length + 1; *c != L'\0'; ++c) {
+    if (*c == L'\\') {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Only a bare name is searched for; a full path is taken as it stands.
