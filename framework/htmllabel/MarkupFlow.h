@@ -23,7 +23,7 @@ struct FlowItem {
     // A list item begins ("<li>"), always at the start of a line; items do not nest, so it also
     // ends an open one.
     ItemStart,
-    ItemEnd,    // the list item and its line end ("</li>")
+    ItemEnd,  // the list item and its line end ("</li>")
   };
   Kind kind = Kind::Word;
   pcsc::string text;  // Word: its bytes as the markup has them (code page 949)
