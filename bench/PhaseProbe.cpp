@@ -115,7 +115,7 @@ const StatusProbes& ProgramProbes() {
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
-                   int /*showCommand*/) {
+                   int showCommand) {
   Probe probe;
   gProbe = &probe;
   Note("WinMain entered (DLLs loaded, C++ runtime up)");
@@ -139,7 +139,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     const DWORD thread = GetCurrentThreadId();
     probe.sentHook = SetWindowsHookExW(WH_CALLWNDPROC, &SentHook, nullptr, thread);
     probe.retrievedHook = SetWindowsHookExW(WH_GETMESSAGE, &RetrievedHook, nullptr, thread);
-    Application.Run();
+    Application.Run(showCommand);
     UnhookWindowsHookEx(probe.sentHook);
     UnhookWindowsHookEx(probe.retrievedHook);
     UnhookWindowsHookEx(probe.creationHook);

@@ -52,13 +52,9 @@ inline bool operator==(const string& a, const std::string& b) noexcept {
   return std::string_view(a) == std::string_view(b);
 }
 inline bool operator==(const std::string& a, const string& b) noexcept { return b == a; }
-inline bool operator!=(const string& a, const std::string& b) noexcept { return !(a == b); }
-inline bool operator!=(const std::string& a, const string& b) noexcept { return !(b == a); }
 inline bool operator==(const wstring& a, const std::wstring& b) noexcept {
   return std::wstring_view(a) == std::wstring_view(b);
 }
 inline bool operator==(const std::wstring& a, const wstring& b) noexcept { return b == a; }
-inline bool operator!=(const wstring& a, const std::wstring& b) noexcept { return !(a == b); }
-inline bool operator!=(const std::wstring& a, const wstring& b) noexcept { return !(b == a); }
 
 }  // namespace pcsc

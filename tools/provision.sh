@@ -12,30 +12,17 @@ pcsc_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # ---------------------------------------------------------------- packages
 
-# The packages each script needs, as "package:probe" pairs. A probe is a command name, or an
-# absolute path or glob that exists once the package is installed.
+# The packages each script needs, by the names apt-get takes.
 # shellcheck disable=SC2034  # the lists are for the scripts that source this file
 pcsc_packages_build=(
-  cmake:cmake ninja-build:ninja g++:g++ python3:/usr/bin/python3
-  g++-mingw-w64-i686:i686-w64-mingw32-g++-posix
-  g++-mingw-w64-x86-64:x86_64-w64-mingw32-g++-posix
-  googletest:/usr/src/googletest/CMakeLists.txt
+  cmake ninja-build g++ python3 g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest
 )
 # shellcheck disable=SC2034
-pcsc_packages_wine=(
-  wine:/usr/bin/wine-stable wine64:/usr/lib/wine/wineserver64
-  fonts-wine:/usr/share/wine/fonts/tahoma.ttf
-  fonts-nanum:/usr/share/fonts/truetype/nanum/NanumGothic.ttf
-  xvfb:Xvfb imagemagick:/usr/bin/convert
-)
+pcsc_packages_wine=(wine wine64 fonts-wine fonts-nanum xvfb imagemagick)
 # shellcheck disable=SC2034
 pcsc_packages_test=(
-  libgtest-dev:/usr/include/gtest/gtest.h
-  libbenchmark-dev:/usr/include/benchmark/benchmark.h
-  xdotool:xdotool clang:clang
-  "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a"
-  clang-tidy:clang-tidy osslsigncode:osslsigncode openssl:openssl git:git
-  python3-pefile:/usr/lib/python3/dist-packages/pefile.py
+  libgtest-dev xdotool clang libclang-rt-14-dev clang-tidy osslsigncode openssl git
+  python3-pefile
 )
 
 pcsc_log_dir=${pcsc_log_dir:-$pcsc_root/build/setup-logs}
@@ -57,16 +44,31 @@ pcsc_apt_update() {
   pcsc_apt apt-update update -qq && pcsc_updated=1
 }
 
-# pcsc_install PAIR...: installs the packages whose probe is absent.
+# pcsc_installed PACKAGE: whether dpkg has the package installed and wanted: a bare name of
+# this machine's architecture or of none ("all"), "name:arch" of that one (wine32:i386). One
+# removed with its configuration files left ("rc"), marked for removal, or half installed or
+# half removed is not.
+pcsc_installed() {
+  local name=${1%%:*} arch line
+  if [[ $1 == *:* ]]; then
+    arch=${1#*:}
+  else
+    arch=$(dpkg --print-architecture)
+  fi
+  while IFS= read -r line; do
+    case $line in
+      "install installed $arch" | "hold installed $arch" | "install installed all" | "hold installed all")
+        return 0 ;;
+    esac
+  done < <(dpkg-query -W -f='${db:Status-Want} ${db:Status-Status} ${Architecture}\n' "$name" 2>/dev/null)
+  return 1
+}
+
+# pcsc_install PACKAGE...: installs those that are not installed.
 pcsc_install() {
-  local pair package probe missing=()
-  for pair in "$@"; do
-    package=${pair%%:*} probe=${pair#*:}
-    if [[ $probe == /* ]]; then
-      compgen -G "$probe" >/dev/null || missing+=("$package")
-    else
-      command -v "$probe" >/dev/null 2>&1 || missing+=("$package")
-    fi
+  local package missing=()
+  for package in "$@"; do
+    pcsc_installed "$package" || missing+=("$package")
   done
   ((${#missing[@]})) || return 0
   if ((EUID != 0)); then
@@ -88,7 +90,8 @@ pcsc_i386_entry=':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x
 
 pcsc_setup_wow64() {
   local step
-  if [[ -x /usr/lib/wine/wine && -e /usr/lib/wine/wine-preloader && -e $pcsc_binfmt/qemu-i386 ]]; then
+  if pcsc_installed wine32:i386 && pcsc_installed wine32-preloader:i386 &&
+    [[ -e $pcsc_binfmt/qemu-i386 ]]; then
     return 0
   fi
   if ((EUID != 0)); then
@@ -102,7 +105,7 @@ pcsc_setup_wow64() {
   fi
   pcsc_apt_update || { echo "set-up: step $step failed: apt-get update" >&2; return 1; }
   step="2 (install qemu-user-static)"
-  if [[ ! -x /usr/bin/qemu-i386-static ]]; then
+  if ! pcsc_installed qemu-user-static; then
     echo "set-up: installing qemu-user-static" >&2
     pcsc_apt apt-install install -y -qq --no-install-recommends qemu-user-static ||
       { echo "set-up: step $step failed" >&2; return 1; }
@@ -118,7 +121,7 @@ pcsc_setup_wow64() {
       { echo "set-up: step $step failed: the kernel refused the entry" >&2; return 1; }
   fi
   step="5 (install wine32 and wine32-preloader)"
-  if [[ ! -x /usr/lib/wine/wine || ! -e /usr/lib/wine/wine-preloader ]]; then
+  if ! pcsc_installed wine32:i386 || ! pcsc_installed wine32-preloader:i386; then
     echo "set-up: installing wine32:i386 wine32-preloader:i386" >&2
     pcsc_apt apt-install install -y -qq --no-install-recommends wine32:i386 wine32-preloader:i386 ||
       { echo "set-up: step $step failed" >&2; return 1; }

@@ -7,7 +7,7 @@
 #include "framework/forms/win/Application.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
-                   int /*showCommand*/) {
+                   int showCommand) {
   TApplication Application(instance);
   // The loop reports what escapes an event handler itself; an error before it (the window
   // class taken, a window that cannot be made, a design that lacks a control) or from it (its
@@ -16,7 +16,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     Application.Initialize();
     TForm1* Form1 = nullptr;
     Application.CreateForm(Form1);
-    Application.Run();
+    Application.Run(showCommand);
   } catch (const std::exception& error) {
     Application.ShowException(&error);
     return 1;

@@ -10,15 +10,9 @@ class ComPtr {
  public:
   ComPtr() = default;
   ~ComPtr() { reset(); }
-  ComPtr(const ComPtr& other) : object_(other.object_) {
-    if (object_ != nullptr) {
-      object_->AddRef();
-    }
-  }
-  ComPtr& operator=(const ComPtr& other) {
-    ComPtr(other).swap(*this);
-    return *this;
-  }
+  // Moved, never copied: no holder needs a reference of its own besides the one it has.
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
   ComPtr(ComPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
   ComPtr& operator=(ComPtr&& other) noexcept {
     ComPtr(std::move(other)).swap(*this);
@@ -47,13 +41,6 @@ class ComPtr {
     return &object_;
   }
   void** ReceiveVoid() { return reinterpret_cast<void**>(Receive()); }
-  // A new reference for a caller that will release it (an out-parameter of our own).
-  T* AddRefed() const {
-    if (object_ != nullptr) {
-      object_->AddRef();
-    }
-    return object_;
-  }
 
  private:
   void swap(ComPtr& other) noexcept { std::swap(object_, other.object_); }

@@ -9,8 +9,17 @@
 // current one, where a planted copy could wait). Null when it cannot be loaded. Once handed
 // out it stays for the rest of the process, even when another part of the process loaded it
 // first and frees it again: callers keep its function pointers, and asking again hands back
-// the same module.
+// the same module. A module of that name loaded already is taken only from the system folder:
+// with two of one name loaded, which one the name finds is not defined.
 HMODULE SystemLibrary(const wchar_t* fileName);
+
+// Whether the module's file lies in the system folder itself. In a 32-bit process the WOW64
+// folder counts too: under WOW64 the loader names a system DLL by either.
+bool IsSystemFolderModule(HMODULE module);
+
+// Whether the full path names a file directly in the folder (a path without a trailing
+// backslash), compared without regard to case, as the file system compares names.
+bool IsFileInFolder(const wchar_t* path, const wchar_t* folder);
 
 // How SystemLibrary loads where LoadLibraryEx cannot be told to search the system folder alone
 // (Windows 7 without the update KB2533623): by the file's full path in the system folder, with

@@ -9,8 +9,8 @@
 // - Words on one line that belong to the same link (or to none) form one run, the space
 //   between them included, so a link's underline runs under its spaces. GDI draws text
 //   without kerning, so the run is as wide as its pieces and spaces measured one by one.
-// - "<li>" starts a new line when the current one holds anything, and counts as the line's
-//   first item, so a word after it that does not fit goes to the next line. Lines inside a
+// - "<li>" comes at the start of a line (the flow ends the line before it) and counts as the
+//   line's first item, so a word after it that does not fit goes to the next line. Lines inside a
 //   list item, after a wrap or a "<br>", start at the item's 50-pixel indent; "</li>" returns
 //   to the margin.
 // - The list item is as tall as its bullet reaches (4 + bulletPoints), so a line of text
@@ -66,10 +66,6 @@ class LineBuilder {
   }
 
   void StartItem() {
-    FlushWord();
-    if (!lineEmpty_) {
-      NewLine();
-    }
     indent_ = kItemWidth;
     const int bulletSize = std::max(0, box_.bulletPoints);
     const int left = Sum(kMargin, kBulletLeft);

@@ -6,6 +6,9 @@
 // - A run of blanks is one Blank, and only between two words with no line end between them:
 //   blanks before a line end or at the start of a line or item take no room, so
 //   "<br> <li>cd" reads as "<br><li>cd" does.
+// - A list item starts a line: on a line that holds anything, a word or an item's bullet, a
+//   Break comes before its ItemStart. So "<li><li>y" is two lines, the first a bullet alone,
+//   for the layout and the plain text alike.
 // - "<a>" with a non-empty href starts a link; any other "<a>" or "</a>" ends the open one, so
 //   a new link ends the one before. Links are numbered in the order they start.
 // - A link's text is its words; where a blank or a line end parts two of them it has one space.
@@ -43,7 +46,11 @@ class FlowBuilder {
   // A tag that ends a line or starts a list item: blanks before it take no room.
   void AddLineTag(Kind kind) {
     blankPending_ = false;
+    if (kind == Kind::ItemStart && lineHolds_) {
+      flow_.items.push_back(FlowItem{Kind::Break, {}, -1});
+    }
     flow_.items.push_back(FlowItem{kind, {}, -1});
+    lineHolds_ = kind == Kind::ItemStart;
   }
 
   // An <a> tag: a link when it opens one with an address, the end of the open link in any case.
@@ -62,6 +69,7 @@ class FlowBuilder {
 
   void AddWord(std::string_view piece) {
     const bool runsOn = !blankPending_ && LastIs(Kind::Word) && flow_.items.back().link == link_;
+    lineHolds_ = true;
     if (blankPending_) {
       flow_.items.push_back(FlowItem{Kind::Blank, {}, -1});
       blankPending_ = false;
@@ -85,6 +93,7 @@ class FlowBuilder {
   MarkupFlow flow_;
   int link_ = -1;
   bool blankPending_ = false;  // blanks seen after a word, which a next word on the line keeps
+  bool lineHolds_ = false;     // the current line has a word or an item's bullet
 };
 
 }  // namespace

@@ -17,9 +17,13 @@ struct FlowItem {
     // The space between two words of one line, however many blanks the markup has there. There
     // is none at the start or end of a line or of a list item's text: those blanks take no room.
     Blank,
-    Break,      // the line ends ("<br>")
-    ItemStart,  // a list item begins ("<li>"); items do not nest, so it also ends an open one
-    ItemEnd,    // the list item and its line end ("</li>")
+    // The line ends: "<br>", or a "<li>" on a line that holds anything, since an item starts a
+    // line of its own.
+    Break,
+    // A list item begins ("<li>"), always at the start of a line; items do not nest, so it also
+    // ends an open one.
+    ItemStart,
+    ItemEnd,  // the list item and its line end ("</li>")
   };
   Kind kind = Kind::Word;
   pcsc::string text;  // Word: its bytes as the markup has them (code page 949)

@@ -4,42 +4,38 @@
 #include "PlainText.h"
 
 #include <cstddef>
-#include <utility>
 
 std::vector<pcsc::string> PlainLines(const MarkupFlow& flow) {
-  std::vector<pcsc::string> lines;
-  pcsc::string line;
+  std::vector<pcsc::string> lines(1);
+  // The lines the label shows something on, a word or a list item's bullet, run from `first`
+  // to before `end`; only the blank space above and below them goes.
+  std::size_t first = 0;
+  std::size_t end = 0;
+  const auto shows = [&] {
+    first = end == 0 ? lines.size() - 1 : first;
+    end = lines.size();
+  };
   for (const FlowItem& item : flow.items) {
     switch (item.kind) {
       case FlowItem::Kind::Word:
-        line += item.text;
+        lines.back() += item.text;
+        shows();
         break;
       case FlowItem::Kind::Blank:
-        line += ' ';
+        lines.back() += ' ';
         break;
       case FlowItem::Kind::ItemStart:
-        // As in the layout: a list item starts a line only when the current one holds anything.
-        if (line.empty()) {
-          break;
-        }
-        [[fallthrough]];
+        // The flow starts every list item on a line of its own.
+        shows();
+        break;
       case FlowItem::Kind::Break:
       case FlowItem::Kind::ItemEnd:
-        lines.push_back(std::exchange(line, pcsc::string()));
+        lines.emplace_back();
         break;
     }
   }
-  if (!line.empty()) {
-    lines.push_back(std::move(line));
-  }
-  while (!lines.empty() && lines.back().empty()) {
-    lines.pop_back();
-  }
-  std::size_t leading = 0;
-  while (leading < lines.size() && lines[leading].empty()) {
-    ++leading;
-  }
-  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(leading));
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(end), lines.end());
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first));
   return lines;
 }
 

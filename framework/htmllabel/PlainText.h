@@ -9,7 +9,8 @@
 #include "MarkupFlow.h"
 
 // One entry per line the markup breaks ("<br>") and per list item, with the flow's blanks as
-// spaces; a "<br><br>" keeps its empty line. No empty lines at either end.
+// spaces; a "<br><br>" keeps its empty line, and a list item without text is an empty line, as
+// the label shows its bullet. No line at either end that the label leaves blank.
 std::vector<pcsc::string> PlainLines(const MarkupFlow& flow);
 
 // The lines with the separator between them, none after the last.

@@ -48,7 +48,19 @@ void CheckLinks(const MarkupFlow& flow) {
   }
 }
 
-// What screen readers and the clipboard get: collapsed blanks, no empty line at either end.
+// A list item starts a line: the flow ends the line before every "<li>" that is not at a line's
+// start already, so the layout and the plain text need no rule of their own.
+void CheckItemsStartLines(const MarkupFlow& flow) {
+  bool lineStart = true;
+  for (const FlowItem& item : flow.items) {
+    Require(item.kind != FlowItem::Kind::ItemStart || lineStart);
+    lineStart = item.kind == FlowItem::Kind::Break || item.kind == FlowItem::Kind::ItemEnd;
+  }
+}
+
+// What screen readers and the clipboard get: collapsed blanks, and a line for each of the flow's
+// lines from the first to the last that the label shows something on (a word or a bullet), empty
+// where it shows no word.
 void CheckPlainText(const MarkupFlow& flow) {
   const std::vector<pcsc::string> lines = PlainLines(flow);
   for (const pcsc::string& line : lines) {
@@ -58,7 +70,32 @@ void CheckPlainText(const MarkupFlow& flow) {
       Require(c == ' ' || !IsBlank(c));
     }
   }
-  Require(lines.empty() || (!lines.front().empty() && !lines.back().empty()));
+  struct FlowLine {
+    bool word = false;
+    bool bullet = false;
+  };
+  std::vector<FlowLine> flowLines(1);
+  for (const FlowItem& item : flow.items) {
+    if (item.kind == FlowItem::Kind::Break || item.kind == FlowItem::Kind::ItemEnd) {
+      flowLines.emplace_back();
+    } else if (item.kind == FlowItem::Kind::Word) {
+      flowLines.back().word = true;
+    } else if (item.kind == FlowItem::Kind::ItemStart) {
+      flowLines.back().bullet = true;
+    }
+  }
+  std::size_t first = 0;
+  while (first < flowLines.size() && !flowLines[first].word && !flowLines[first].bullet) {
+    ++first;
+  }
+  std::size_t end = flowLines.size();
+  while (end > first && !flowLines[end - 1].word && !flowLines[end - 1].bullet) {
+    --end;
+  }
+  Require(lines.size() == end - first);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Require(lines[i].empty() == !flowLines[first + i].word);
+  }
 }
 
 void CheckLayout(const MarkupFlow& flow, const TextMeasurer& measurer, const LayoutBox& box) {
@@ -102,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckTokens(html);
   const MarkupFlow flow = ReadMarkupFlow(html);
   CheckLinks(flow);
+  CheckItemsStartLines(flow);
   CheckPlainText(flow);
 
   // The whole input is markup, so the seeds are status texts as they are; its first bytes also

@@ -20,8 +20,7 @@ have_runtime() {
 }
 
 source "$root/tools/lib.sh"
-pcsc_install clang:clang \
-  "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" || exit 2
+pcsc_install clang libclang-rt-14-dev || exit 2
 cxx="$(find_cxx)"
 if [[ -z "$cxx" ]] || ! have_runtime; then
   echo "fuzz: needs clang++ with libFuzzer (Debian: clang-14 libclang-rt-14-dev)" >&2

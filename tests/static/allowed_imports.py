@@ -13,10 +13,11 @@ ALLOWED = {
         # The status check.
         "CloseHandle", "CompareStringA", "GetCurrentProcess", "GetModuleHandleA", "GetProcAddress",
         # shell32 loaded from the system folder at the first click on a link, or pinned where
-        # it was loaded already.
-        "GetModuleHandleExW", "GetSystemDirectoryW", "LoadLibraryExW",
+        # it was loaded already from there (its path compared without regard to case).
+        "CompareStringOrdinal", "FreeLibrary", "GetModuleHandleExW", "GetSystemDirectoryW",
+        "LoadLibraryExW",
         # The window layer.
-        "GetModuleFileNameW", "GetModuleHandleW", "GetStartupInfoW", "MultiByteToWideChar",
+        "GetModuleFileNameW", "GetModuleHandleW", "MultiByteToWideChar",
         # The text Ctrl+C puts on the clipboard.
         "GlobalAlloc", "GlobalFree", "GlobalLock", "GlobalUnlock",
         # C and C++ runtime: start-up, critical sections, thread-local storage, exceptions.
@@ -24,8 +25,9 @@ ALLOWED = {
         "GetStartupInfoA", "InitializeCriticalSection", "LeaveCriticalSection", "LoadLibraryW",
         "ReleaseSemaphore", "SetLastError", "SetUnhandledExceptionFilter", "Sleep", "TlsAlloc",
         "TlsGetValue", "TlsSetValue", "VirtualProtect", "VirtualQuery", "WaitForSingleObject",
-        # 32-bit product only (its -win32 threading runtime).
-        "CreateSemaphoreW", "FreeLibrary", "LoadLibraryA", "TlsFree",
+        # 32-bit product only: its -win32 threading runtime, and the WOW64 system folder, where
+        # a system DLL of a 32-bit process may be named from.
+        "CreateSemaphoreW", "GetSystemWow64DirectoryW", "LoadLibraryA", "TlsFree",
         # 64-bit twin only: the POSIX thread emulation of its -posix runtime, and SEH unwinding.
         "AddVectoredExceptionHandler", "CreateEventA", "CreateSemaphoreA", "DuplicateHandle",
         "GetCurrentProcessId", "GetCurrentThread", "GetHandleInformation",

@@ -26,7 +26,8 @@ LRESULT CALLBACK AnsweredBoxes::Watch(int code, WPARAM wParam, LPARAM lParam) {
           current_->answered_.end()) {
     current_->answered_.push_back(window);
     const HWND owner = GetWindow(window, GW_OWNER);
-    current_->boxes_.push_back({owner, IsWindowVisible(owner) != FALSE});
+    current_->boxes_.push_back(
+        {owner, IsWindowVisible(owner) != FALSE, IsWindowEnabled(owner) != FALSE});
     PostMessageW(window, WM_COMMAND, IDOK, 0);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);

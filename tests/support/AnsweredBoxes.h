@@ -10,6 +10,7 @@
 struct AnsweredBox {
   HWND owner;
   bool ownerVisible;
+  bool ownerEnabled;  // false: the box keeps its owner from input, as a modal box does
 };
 
 // One at a time.

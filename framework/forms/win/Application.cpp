@@ -1,6 +1,8 @@
 // The application object and its message loop.
 #include "Application.h"
 
+#include <utility>
+
 #include "core/Error.h"
 
 #include "framework/forms/AppTitle.h"
@@ -13,6 +15,8 @@
 namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TApplication";
+// Posted to the application's window: the restore of a minimised start is done, show the form.
+constexpr UINT kShowMainForm = WM_APP;
 // The exe's icon resource, which the taskbar entry shows.
 constexpr int kApplicationIconId = 1;
 
@@ -26,14 +30,6 @@ pcsc::wstring ExecutablePath() {
     }
     path.resize(path.size() * 2);
   }
-}
-
-// The show command the program was started with, as its starter asked for it.
-int StartupShowCommand() {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  GetStartupInfoW(&startup);
-  return (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL;
 }
 
 bool IsMinimisedStart(int showCommand) {
@@ -53,7 +49,7 @@ pcsc::wstring MessageOf(const std::exception* error) {
 TApplication::TApplication(HINSTANCE instance) : instance_(instance) {}
 
 TApplication::~TApplication() {
-  forms_.clear();
+  mainForm_.reset();
   window_.reset();
   // COM, if a screen reader or a link brought it in, ends after the message loop and after the
   // windows, whose objects it disconnects as they go.
@@ -88,11 +84,16 @@ void TApplication::Initialize() {
   }
 }
 
-void TApplication::Run(const MessageLoopApi& user32) {
+void TApplication::RefuseSecondForm() const {
+  if (mainForm_ != nullptr) {
+    Fail("TApplication: one form only");
+  }
+}
+
+void TApplication::Run(int showCommand, const MessageLoopApi& user32) {
   if (mainForm_ == nullptr) {
     return;
   }
-  const int showCommand = StartupShowCommand();
   if (IsMinimisedStart(showCommand)) {
     // Only the taskbar entry for now; the form comes when the user restores the application.
     mainFormWaitsForRestore_ = true;
@@ -126,16 +127,31 @@ void TApplication::ShowMainForm(int showCommand) {
 }
 
 void TApplication::ShowException(const std::exception* error) const {
+  // One box at a time: what fails while it is up (a timer's tick in its loop, say) is not put in
+  // front of the user as well.
+  if (errorBoxShown_) {
+    return;
+  }
   const pcsc::wstring text = ErrorBoxText(MessageOf(error));
-  // Owned by the application's window while that carries the taskbar entry. Before the loop it
-  // is hidden, and a box it owned would have no entry and could be lost behind other windows:
-  // then the box has no owner and so an entry of its own.
-  const HWND owner = IsWindowVisible(Handle()) != FALSE ? Handle() : nullptr;
-  MessageBoxW(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+  errorBoxShown_ = true;
+  MessageBoxW(ErrorBoxOwner(), text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+  errorBoxShown_ = false;
+}
+
+HWND TApplication::ErrorBoxOwner() const {
+  // MessageBox disables its owner, and only its owner: a form owned by a window that owns the box
+  // as well would stay open to clicks, keys and its own timers under it.
+  if (mainForm_ != nullptr && mainForm_->Visible()) {
+    return mainForm_->Handle();
+  }
+  // Without a form on the screen, the application's window while that carries the taskbar
+  // entry. Before the loop it is hidden, and a box it owned would have no entry and could be
+  // lost behind other windows: then the box has no owner and so an entry of its own.
+  return IsWindowVisible(Handle()) != FALSE ? Handle() : nullptr;
 }
 
 void TApplication::FormDestroyed(const TForm* form) const {
-  if (form == mainForm_) {
+  if (form == mainForm_.get()) {
     PostQuitMessage(0);
   }
 }
@@ -148,9 +164,15 @@ void TApplication::DetachWindow() { window_.release(); }
 LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED && mainFormWaitsForRestore_) {
-        ShowMainForm(SW_SHOWNORMAL);
+      // The form comes once the restore is over: the system may activate this window after its
+      // WM_SIZE (Wine does), which would take the activation from the form just shown and hand
+      // it back, a second activation that the form would take for the user's return.
+      if (wParam != SIZE_MINIMIZED && std::exchange(mainFormWaitsForRestore_, false)) {
+        PostMessageW(Handle(), kShowMainForm, 0, 0);
       }
+      return 0;
+    case kShowMainForm:
+      ShowMainForm(SW_SHOWNORMAL);
       return 0;
     case WM_ACTIVATE:
       // The taskbar entry activates this window; the user means the main form.

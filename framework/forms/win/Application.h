@@ -1,4 +1,4 @@
-// The application object: its hidden window that carries the taskbar entry, its forms, the
+// The application object: its hidden window that carries the taskbar entry, its one form, the
 // message loop, and the default report of errors that escape event handlers.
 #pragma once
 
@@ -6,7 +6,6 @@
 
 #include <exception>
 #include <memory>
-#include <vector>
 
 #include "core/String.h"
 #include "Form.h"
@@ -27,32 +26,34 @@ class TApplication : public TFormOwner {
   // Derives the title from the executable's name and makes the application window.
   void Initialize();
 
-  // Creates a form from its stored design; the first form created becomes the main form.
+  // Creates the program's one form, its main form, from its stored design. Throws when it has
+  // one already.
   template <typename TFormClass>
   void CreateForm(TFormClass*& reference) {
+    RefuseSecondForm();
     auto form = std::make_unique<TFormClass>(*this);
     reference = form.get();
-    if (mainForm_ == nullptr) {
-      mainForm_ = form.get();
-    }
-    forms_.push_back(std::move(form));
+    mainForm_ = std::move(form);
   }
 
-  // Shows the main form as the program was asked to start, and runs the loop until it closes.
-  // Throws when the system fails to give the loop its next message. With GetMessageW, or
-  // through the given table (a test's loop that ends at once, or that the system fails).
-  void Run() { Run(MessageLoopApi{&::GetMessageW}); }
-  void Run(const MessageLoopApi& user32);
+  // Shows the main form with the show command the program was started with (WinMain's), and
+  // runs the loop until it closes. Minimised, only the taskbar entry shows until the user
+  // restores it. Throws when the system fails to give the loop its next message. With
+  // GetMessageW, or through the given table (a test's loop that ends at once, or that the
+  // system fails).
+  void Run(int showCommand) { Run(showCommand, MessageLoopApi{&::GetMessageW}); }
+  void Run(int showCommand, const MessageLoopApi& user32);
 
   // The modal error box: the error's text ("Unknown error" for a null one, which is no
-  // std::exception), the application's title, the stop icon, OK. Owned by the application's
-  // window while that is shown, by none before.
+  // std::exception), the application's title, the stop icon, OK. Owned by the main form while
+  // that is shown, which the box then disables; else by the application's window while that is
+  // shown; else by none. While one is up, a second error shows no box of its own.
   void ShowException(const std::exception* error) const override;
 
   HINSTANCE Instance() const override { return instance_; }
   HWND Handle() const override { return window_.get(); }
   const pcsc::wstring& Title() const { return title_; }
-  TForm* MainForm() const { return mainForm_; }
+  TForm* MainForm() const { return mainForm_.get(); }
 
   // Called by a form whose window has gone; the main form's going ends the loop.
   void FormDestroyed(const TForm* form) const override;
@@ -70,12 +71,15 @@ class TApplication : public TFormOwner {
     return DefWindowProcW(Handle(), message, wParam, lParam);
   }
   void ShowMainForm(int showCommand);
+  void RefuseSecondForm() const;
+  HWND ErrorBoxOwner() const;
 
   HINSTANCE instance_;
   pcsc::wstring title_;
   ScopedWindow window_;
-  // Forms go before the application window that owns theirs.
-  std::vector<std::unique_ptr<TForm>> forms_;
-  TForm* mainForm_ = nullptr;
+  // The form goes before the application window that owns its window.
+  std::unique_ptr<TForm> mainForm_;
   bool mainFormWaitsForRestore_ = false;
+  // An error box is up; ShowException is the report of a const handler, hence mutable.
+  mutable bool errorBoxShown_ = false;
 };

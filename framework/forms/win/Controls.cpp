@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include "FocusChain.h"
+#include "ExtCtrls.h"
 
 TGraphicControl::TGraphicControl(TWinControl& parent, const DesignRect& bounds)
     : TControl(&parent, bounds) {
@@ -86,6 +87,11 @@ LRESULT TWinControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case TGraphicChildren::kActionMessage:
       OnPartAction(wParam);
       return 0;
+    case WM_TIMER:
+      if (OnTimer(wParam)) {
+        return 0;
+      }
+      break;
     case WM_SETCURSOR:
       if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) {
         return TRUE;
@@ -118,6 +124,14 @@ void TWinControl::OnPaint() {
 
 LRESULT TWinControl::OnGetObject(WPARAM wParam, DWORD objectId) {
   return objectId == static_cast<DWORD>(OBJID_CLIENT) ? graphicChildren_.ClientObject(wParam) : 0;
+}
+
+bool TWinControl::OnTimer(UINT_PTR id) const {
+  if (timer_ == nullptr || id != TTimer::kId) {
+    return false;
+  }
+  timer_->Elapsed();
+  return true;
 }
 
 bool TWinControl::OnSetCursor(HWND window, UINT hitTest) {

@@ -36,6 +36,7 @@ TNotifyEvent Handler(T* object, void (T::*method)(TObject* sender)) {
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 class TFocusChain;
+class TTimer;
 class TWinControl;
 
 class TControl : public TObject {
@@ -120,6 +121,9 @@ class TWinControl : public TControl {
   // The windowless controls in this window.
   TGraphicChildren& GraphicChildren() { return graphicChildren_; }
   const TGraphicChildren& GraphicChildren() const { return graphicChildren_; }
+  // The timer whose ticks this window's WM_TIMER carries, or null; TTimer enters and leaves.
+  TTimer* Timer() const { return timer_; }
+  void CarryTimer(TTimer* timer) { timer_ = timer; }
 
   // Moves the window to the new bounds and gives it the form's new font.
   void ChangeScale(const DesignRect& bounds, const FormContext& form) override;
@@ -175,9 +179,12 @@ class TWinControl : public TControl {
   bool OnSetCursor(HWND window, UINT hitTest);
   // A part's default action, posted by TGraphicChildren::PostAction.
   void OnPartAction(std::size_t index) { graphicChildren_.DoAction(index); }
+  // WM_TIMER: the tick of this window's timer. False for another id (the window class's own).
+  bool OnTimer(UINT_PTR id) const;
 
   HWND handle_ = nullptr;
   TGraphicChildren graphicChildren_;
+  TTimer* timer_ = nullptr;
 };
 
 // Runs an event handler. What it throws is reported by `owner` and goes no further: never out

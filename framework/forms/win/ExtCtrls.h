@@ -6,22 +6,28 @@
 #include "Controls.h"
 
 // Runs OnTimer every `interval` milliseconds from the message loop while it is enabled, as it is
-// from the start. Its owner's window carries the timer, and so must outlive it; what OnTimer
-// throws is reported as any event handler's error.
+// from the start. Its owner's window carries the timer (SetTimer on it, WM_TIMER to it), one at
+// most, and so must outlive it; what OnTimer throws is reported as any event handler's error.
 class TTimer : public TObject {
  public:
+  // Throws when the owner has no window of the layer's own procedure to carry it (without one
+  // the system would make up a timer of the thread, whose ticks no window takes), or when its
+  // window carries a timer already.
   TTimer(TWinControl& owner, UINT interval);
   ~TTimer() override;
 
   void SetEnabled(bool enabled);
 
+  // Its window's WM_TIMER for it; nothing once it is disabled, though a tick may wait in the
+  // queue then.
+  void Elapsed();
+
+  // The timer's id on its window, which carries no other of ours.
+  static constexpr UINT_PTR kId = 1;
+
   TNotifyEvent OnTimer;
 
  private:
-  static void CALLBACK Elapsed(HWND window, UINT message, UINT_PTR id, DWORD time);
-  // The timer's id on its window: the object itself, which is how Elapsed finds it.
-  UINT_PTR Id() const { return reinterpret_cast<UINT_PTR>(this); }
-
   TWinControl& owner_;
   UINT interval_;
   bool enabled_ = false;

@@ -182,7 +182,8 @@ void TForm::Close() {
 bool TForm::Visible() const { return Handle() != nullptr && IsWindowVisible(Handle()) != FALSE; }
 
 bool TForm::Showing() const {
-  return Visible() && IsIconic(Handle()) == FALSE && IsIconic(application_.Handle()) == FALSE;
+  return Visible() && IsIconic(Handle()) == FALSE && IsIconic(application_.Handle()) == FALSE &&
+         IsWindowEnabled(Handle()) != FALSE;
 }
 
 void TForm::HandleException(const std::exception* error) const {

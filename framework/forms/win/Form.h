@@ -62,7 +62,8 @@ class TForm : public TWinControl {
   void Show(int showCommand);
   void Close();
   bool Visible() const;
-  // Visible and not minimised, itself or with the application: on the screen for the user.
+  // Visible and not minimised, itself or with the application, and not disabled under a modal
+  // box (the error box): on the screen for the user, and open to them.
   bool Showing() const;
 
   // Esc, Enter, Ctrl+C and the like, looked at before the message is dispatched. True when

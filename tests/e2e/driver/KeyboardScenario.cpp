@@ -125,20 +125,6 @@ RECT BlueBounds(const Screenshot& shot, const RECT& area) {
   return bounds;
 }
 
-void ExpectOpenedTimes(Session& s, OpenedWatch& watch, const std::string& what, size_t count) {
-  const std::string expected = ExpectedAddress(s.Settings().bits);
-  const std::vector<std::string> lines = watch.WaitFor(count);
-  std::string seen;
-  bool allExpected = true;
-  for (const std::string& line : lines) {
-    seen += "[" + line + "] ";
-    allExpected = allExpected && line == expected;
-  }
-  s.Check().Expect(lines.size() == count && allExpected,
-                   what + ": " + Num(static_cast<long>(count)) + " time(s) " + expected + " in all",
-                   seen.empty() ? "nothing" : seen);
-}
-
 void WithRunningText(Session& s) {
   Checks& c = s.Check();
   std::unique_ptr<Process> agent;
@@ -234,12 +220,12 @@ void WithLink(Session& s) {
 
   OpenedWatch watch(opened);
   Press(s, {}, VK_RETURN);
-  ExpectOpenedTimes(s, watch, "Enter on the link opens the address once", 1);
+  ExpectOpened(s, watch, "Enter on the link opens the address once", 1);
   c.Expect(s.Program().Running() && IsWindowVisible(s.Form()), "after Enter the window stays");
   c.Expect(FocusOf(s.Form()) == s.GroupBox() && AccFocusOf(s.GroupBox()) == kLinkChild,
            "after Enter the focus stays on the link");
   Press(s, {}, VK_SPACE);
-  ExpectOpenedTimes(s, watch, "Space on the link opens it once more", 2);
+  ExpectOpened(s, watch, "Space on the link opens it once more", 2);
   c.Expect(s.Program().Running() && IsWindowVisible(s.Form()), "after Space the window stays");
 
   const std::vector<FocusEvent> toButton =
@@ -256,7 +242,7 @@ void WithLink(Session& s) {
            "new dark pixels " + Num(left.count));
   Press(s, {}, VK_RETURN);
   s.ExpectEnds("Enter on the button");
-  ExpectOpenedTimes(s, watch, "Enter on the button opens nothing", 2);
+  ExpectOpened(s, watch, "Enter on the button opens nothing", 2);
 }
 
 }  // namespace

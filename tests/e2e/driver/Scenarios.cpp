@@ -41,6 +41,22 @@ std::string ExpectedAddress(int bits) {
          (bits == 32 ? "/swdownload/sep_14.2_32bit.exe" : "/swdownload/sep_14.2_64bit.exe");
 }
 
+std::vector<std::string> ExpectOpened(const Session& s, OpenedWatch& watch, const std::string& what,
+                                      size_t count) {
+  const std::string expected = ExpectedAddress(s.Settings().bits);
+  std::vector<std::string> lines = watch.WaitFor(count);
+  std::string seen;
+  for (const auto& line : lines) {
+    seen += "[" + line + "] ";
+  }
+  const bool allExpected =
+      std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return l == expected; });
+  s.Check().Expect(lines.size() == count && allExpected,
+                   what + ": " + std::to_string(count) + " time(s) " + expected + " in all",
+                   seen.empty() ? "nothing" : seen);
+  return lines;
+}
+
 namespace {
 
 // The application title each build must derive from its file name.
@@ -135,12 +151,13 @@ void ExpectDesign(const Session& s) {
   const HWND app = s.App();
   const HWND form = s.Form();
 
-  c.Expect(TextOf(app) == ExpectedTitle(s.Settings().program),
-           "the application window is titled " + Quoted(ExpectedTitle(s.Settings().program)),
-           Quoted(TextOf(app)));
+  const std::wstring title = ExpectedTitle(s.Settings().program);
+  const std::wstring appText = TextOf(app);
+  c.Expect(appText == title, "the application window is titled " + Quoted(title), Quoted(appText));
   c.Expect(GetWindow(app, GW_OWNER) == nullptr, "the application window has no owner");
-  c.Expect(TextOf(form) == kFormCaption, "the form's caption is " + Quoted(kFormCaption),
-           Quoted(TextOf(form)));
+  const std::wstring caption = TextOf(form);
+  c.Expect(caption == kFormCaption, "the form's caption is " + Quoted(kFormCaption),
+           Quoted(caption));
   c.Expect(IsWindowUnicode(form) != FALSE, "the form is a Unicode window");
   c.Expect(GetWindow(form, GW_OWNER) == app,
            "the form is owned by the application window (so only that one is in the taskbar)");
@@ -168,12 +185,14 @@ void ExpectDesign(const Session& s) {
   c.Expect(children.size() == 2, "the form has exactly two child windows (the label has none)",
            Num(static_cast<long>(children.size())));
   ExpectPlace(s, "GroupBox1", PlaceInParent(s.GroupBox()), kGroupBox);
-  c.Expect(TextOf(s.GroupBox()) == kGroupBoxCaption, "GroupBox1 reads " + Quoted(kGroupBoxCaption),
-           Quoted(TextOf(s.GroupBox())));
+  const std::wstring groupBoxText = TextOf(s.GroupBox());
+  c.Expect(groupBoxText == kGroupBoxCaption, "GroupBox1 reads " + Quoted(kGroupBoxCaption),
+           Quoted(groupBoxText));
   c.Expect(Children(s.GroupBox()).empty(), "GroupBox1 holds no child windows");
   ExpectPlace(s, "BitBtn2", PlaceInParent(s.Button()), kButton);
-  c.Expect(TextOf(s.Button()) == kButtonCaption, "BitBtn2 reads " + Quoted(kButtonCaption),
-           Quoted(TextOf(s.Button())));
+  const std::wstring buttonText = TextOf(s.Button());
+  c.Expect(buttonText == kButtonCaption, "BitBtn2 reads " + Quoted(kButtonCaption),
+           Quoted(buttonText));
 
   // The form takes the focus when it is activated, which a loaded machine may deliver a little
   // after the window shows: wait for it a while.
@@ -283,23 +302,6 @@ std::string Named(HCURSOR cursor) {
   char text[32];
   std::snprintf(text, sizeof text, "%p", static_cast<void*>(cursor));
   return text;
-}
-
-// Checks that `count` addresses are recorded in all, each the installer's, and says which.
-std::vector<std::string> ExpectOpened(const Session& s, OpenedWatch& watch, const std::string& what,
-                                      size_t count) {
-  const std::string expected = ExpectedAddress(s.Settings().bits);
-  std::vector<std::string> lines = watch.WaitFor(count);
-  std::string seen;
-  for (const auto& line : lines) {
-    seen += "[" + line + "] ";
-  }
-  const bool allExpected =
-      std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return l == expected; });
-  s.Check().Expect(lines.size() == count && allExpected,
-                   what + ": " + Num(static_cast<long>(count)) + " time(s) " + expected + " in all",
-                   seen.empty() ? "nothing" : seen);
-  return lines;
 }
 
 // Which menu the form's thread is in, if any: the Alt key alone makes a window enter its menu.
@@ -417,8 +419,9 @@ void ScenarioLink(Session& s) {
       },
       3000);
   c.Expect(backToBlue, "with the pointer gone the link is blue again");
-  c.Expect(Pointer() == overText, "off the link the pointer is the default one again",
-           Named(Pointer()) + ", default " + Named(overText));
+  const HCURSOR offLink = Pointer();
+  c.Expect(offLink == overText, "off the link the pointer is the default one again",
+           Named(offLink) + ", default " + Named(overText));
 
   OpenedWatch watch(opened);
   auto expectOpened = [&](const std::string& what, size_t count) {
@@ -673,7 +676,8 @@ HWND ExpectErrorBox(Session& s, const std::wstring& expectedText) {
     return nullptr;
   }
   const std::wstring title = ExpectedTitle(s.Settings().program);
-  c.Expect(TextOf(box) == title, "the box is titled " + Quoted(title), Quoted(TextOf(box)));
+  const std::wstring boxTitle = TextOf(box);
+  c.Expect(boxTitle == title, "the box is titled " + Quoted(title), Quoted(boxTitle));
 
   std::wstring text;
   HWND icon = nullptr;
@@ -757,8 +761,14 @@ std::wstring CopiedText(const Session& s) {
   PutUnicodeText(nullptr, L"");
   s.Activate();
   Chord({VK_CONTROL}, 'C');
-  WaitUntil([] { return !ClipboardText().empty(); }, 3000);
-  return ClipboardText();
+  std::wstring copied;
+  WaitUntil(
+      [&] {
+        copied = ClipboardText();
+        return !copied.empty();
+      },
+      3000);
+  return copied;
 }
 
 // Ctrl+C copies as the system's message boxes do: the caption, the status a line per line,
@@ -795,16 +805,22 @@ void ScenarioCopy(Session& s) {
     c.Expect(s.Activate(), std::string("the form is in front before ") + each.name);
     Chord(each.modifiers, 'C');
     if (each.copies) {
-      const bool copied = WaitUntil([&] { return ClipboardText() == expected; }, 3000);
-      c.Expect(copied,
+      std::wstring copied;
+      WaitUntil(
+          [&] {
+            copied = ClipboardText();
+            return copied == expected;
+          },
+          3000);
+      c.Expect(copied == expected,
                std::string(each.name) +
                    " puts the caption, the status and the address "
                    "on the clipboard",
-               Utf8(ClipboardText()));
+               Utf8(copied));
     } else {
       Settle(500);
-      c.Expect(ClipboardText() == before, std::string(each.name) + " leaves the clipboard alone",
-               Utf8(ClipboardText()));
+      const std::wstring held = ClipboardText();
+      c.Expect(held == before, std::string(each.name) + " leaves the clipboard alone", Utf8(held));
     }
     Settle(300);
     c.Expect(s.Program().Running() && IsWindowVisible(s.Form()),
@@ -861,8 +877,9 @@ void ScenarioFollow(Session& s) {
            Describe(frameNow));
   c.Expect(Screenshot::Take().SameAs(before, button, button),
            "the exit button looks as it did (pixel for pixel)");
-  c.Expect(CopiedText(s) == ExpectedCopyText(s, true), "Ctrl+C copies the running text",
-           Utf8(ClipboardText()));
+  const std::wstring copiedRunning = CopiedText(s);
+  c.Expect(copiedRunning == ExpectedCopyText(s, true), "Ctrl+C copies the running text",
+           Utf8(copiedRunning));
   s.SaveScreenshot(L"-running");
 
   const ULONGLONG stopped = GetTickCount64();
@@ -871,8 +888,9 @@ void ScenarioFollow(Session& s) {
   c.Expect(missing, "within 4 s of the agent's end the missing text is back",
            Num(static_cast<long>(GetTickCount64() - stopped)) + " ms");
   ExpectStatusText(s, Text::kMissing);
-  c.Expect(CopiedText(s) == ExpectedCopyText(s, false),
-           "Ctrl+C copies the missing text with the 64-bit address", Utf8(ClipboardText()));
+  const std::wstring copiedMissing = CopiedText(s);
+  c.Expect(copiedMissing == ExpectedCopyText(s, false),
+           "Ctrl+C copies the missing text with the 64-bit address", Utf8(copiedMissing));
   s.SaveScreenshot();
   EndByEsc(s);
 }
@@ -935,16 +953,15 @@ void ScenarioScreenReader(Session& s) {
   c.Expect(Property(&IAccessible::get_accName, object, CHILDID_SELF) == kGroupBoxCaption,
            "the group box is named " + Quoted(kGroupBoxCaption));
   c.Expect(Role(object, 1) == ROLE_SYSTEM_STATICTEXT, "child 1 is static text");
-  c.Expect(Property(&IAccessible::get_accName, object, 1) == kMissingStatus,
-           "the status text reads as the label shows it",
-           Quoted(Property(&IAccessible::get_accName, object, 1)));
+  const std::wstring statusName = Property(&IAccessible::get_accName, object, 1);
+  c.Expect(statusName == kMissingStatus, "the status text reads as the label shows it",
+           Quoted(statusName));
   c.Expect(Role(object, 2) == ROLE_SYSTEM_LINK, "child 2 is a link");
   c.Expect(Property(&IAccessible::get_accName, object, 2) == L"다운로드 링크",
            "the link is named 다운로드 링크");
   const std::wstring address = Wide(ExpectedAddress(s.Settings().bits));
-  c.Expect(Property(&IAccessible::get_accValue, object, 2) == address,
-           "the link's value is " + Utf8(address),
-           Quoted(Property(&IAccessible::get_accValue, object, 2)));
+  const std::wstring linkValue = Property(&IAccessible::get_accValue, object, 2);
+  c.Expect(linkValue == address, "the link's value is " + Utf8(address), Quoted(linkValue));
   c.Expect(Property(&IAccessible::get_accDefaultAction, object, 2) == L"Jump",
            "the link's default action is Jump");
 

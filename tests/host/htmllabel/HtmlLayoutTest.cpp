@@ -105,6 +105,8 @@ TEST(LayOutHtml, LaysOutListItems) {
        {"at 5,5 link -1 \"ab\"", "at 5,20 link -1 \"cd\""}, {}, {}, {}},
       {"an empty item is as tall as its bullet", "<li></li>ab", kBox, {"at 5,22 link -1 \"ab\""},
        {"(30,9)-(38,17)"}, {}, {}},
+      {"<li> after an empty item starts a line: two bullets", "<li><li>y", kBox,
+       {"at 55,22 link -1 \"y\""}, {"(30,9)-(38,17)", "(30,26)-(38,34)"}, {}, {}},
   };
   const FixedWidthMeasurer measurer(10, 10);
   for (const Case& c : cases) {

@@ -120,6 +120,52 @@ TEST(SystemLibrary, ANameLongerThanAPathIsRefusedNotTruncated) {
   EXPECT_EQ(SystemLibraryByFullPath(tooLong.c_str()), nullptr);
 }
 
+// The rule that decides whether a module loaded already is the system's: Wine names every system
+// DLL by one folder and in one case, and loads no second module of a system DLL's name, so these
+// paths stand for what Windows may hand back.
+TEST(IsFileInFolder, MatchesAFileDirectlyInTheFolderWhateverItsCase) {
+  const struct {
+    const wchar_t* path;
+    const wchar_t* folder;
+    bool inFolder;
+  } cases[] = {
+      {L"C:\\Windows\\system32\\shell32.dll", L"C:\\Windows\\system32", true},
+      {L"C:\\WINDOWS\\SYSTEM32\\SHELL32.DLL", L"C:\\Windows\\system32", true},
+      {L"c:\\windows\\SysWOW64\\shell32.dll", L"C:\\Windows\\SysWOW64", true},
+      {L"C:\\Windows\\system32\\sub\\shell32.dll", L"C:\\Windows\\system32", false},
+      {L"C:\\Windows\\system32x\\shell32.dll", L"C:\\Windows\\system32", false},
+      {L"C:\\Windows\\system3\\shell32.dll", L"C:\\Windows\\system32", false},
+      {L"C:\\Users\\u\\Downloads\\shell32.dll", L"C:\\Windows\\system32", false},
+      {L"C:\\Windows\\system32\\", L"C:\\Windows\\system32", false},
+      {L"C:\\Windows\\system32", L"C:\\Windows\\system32", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsFileInFolder(c.path, c.folder), c.inFolder)
+        << std::wstring(c.path).c_str() << " in " << std::wstring(c.folder).c_str();
+  }
+}
+
+TEST(IsSystemFolderModule, TellsTheSystemsModulesFromOthers) {
+  const HMODULE planted = LoadLibraryW(kPlanted);
+  ASSERT_NE(planted, nullptr) << "the planted DLL is not beside the test program";
+  EXPECT_TRUE(IsSystemFolderModule(GetModuleHandleW(L"kernel32.dll")));
+  EXPECT_FALSE(IsSystemFolderModule(GetModuleHandleW(nullptr))) << "the test program";
+  EXPECT_FALSE(IsSystemFolderModule(planted)) << "a DLL beside the program";
+  FreeLibrary(planted);
+}
+
+// Another part of the process loaded a DLL of that name from elsewhere: the name finds that one,
+// so it is neither handed out nor pinned, and the system folder's file is looked for instead
+// (this name has none there).
+TEST(SystemLibrary, TakesNoModuleOfThatNameFromElsewhere) {
+  ASSERT_EQ(GetModuleHandleW(kPlanted), nullptr) << "something loaded it before the test";
+  const HMODULE theirs = LoadLibraryW(kPlanted);
+  ASSERT_NE(theirs, nullptr) << "the planted DLL is not beside the test program";
+  EXPECT_EQ(SystemLibrary(kPlanted), nullptr) << "the copy beside the program was taken";
+  FreeLibrary(theirs);
+  EXPECT_EQ(GetModuleHandleW(kPlanted), nullptr) << "the copy beside the program was pinned";
+}
+
 TEST(ShellExecuteAtFirstUse, IsShell32sOwnShellExecuteA) {
   const auto shellExecute = ShellExecuteAtFirstUse();
   ASSERT_NE(shellExecute, nullptr);

@@ -1,8 +1,11 @@
 // The application's error box and its message loop: a box that can be found again whenever it
-// comes, and a loop that does not end quietly when the system fails it.
+// comes and holds what lies under it, a loop that does not end quietly when the system fails it,
+// and one form.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "AnsweredBoxes.h"
 #include "core/Error.h"
@@ -57,17 +60,21 @@ void RunAsWinMainDoes(TApplication& application, void (*prepare)(TForm1& form)) 
     TForm1* form = nullptr;
     application.CreateForm(form);
     prepare(*form);
-    application.Run(kQuitsAtOnce);
+    application.Run(SW_SHOWNORMAL, kQuitsAtOnce);
   } catch (const std::exception& error) {
     application.ShowException(&error);
   }
 }
 
+// Owned by the form while it is shown, which the box then disables (MessageBox disables its
+// owner alone, and the form is no child of the application's window); by the application's
+// window while that alone is shown; and by none before, when that is hidden.
 TEST(ErrorBox, HasAVisibleOwnerOrNoneSoItCanBeFoundAgain) {
+  enum class Owner { kNone, kApplication, kForm };
   struct BoxCase {
     const char* name;
     void (*raise)(TApplication& application);
-    bool ownedByTheApplication;  // otherwise by nothing
+    Owner owner;
   };
   const BoxCase cases[] = {
       {"before the application's window is made (its class taken)",
@@ -75,21 +82,34 @@ TEST(ErrorBox, HasAVisibleOwnerOrNoneSoItCanBeFoundAgain) {
          const pcsc::Error error("before its window");
          application.ShowException(&error);
        },
-       false},
+       Owner::kNone},
       {"the form cannot be made, its window class taken",
        [](TApplication& application) {
          const TakenClass taken(L"TForm1");
          ASSERT_TRUE(taken.Taken());
          RunAsWinMainDoes(application, [](TForm1&) { FAIL() << "the form was made"; });
        },
-       false},
+       Owner::kNone},
       {"the show handler fails as the loop starts",
        [](TApplication& application) {
          RunAsWinMainDoes(application, [](TForm1& form) {
            form.OnShow = [](TObject*) { throw pcsc::Error("FormShow: fails"); };
          });
        },
-       true},
+       Owner::kApplication},
+      {"a handler fails while the form is shown (its first activation)",
+       [](TApplication& application) {
+         RunAsWinMainDoes(application, [](TForm1& form) {
+           form.OnActivate = [](TObject*) {
+             // Once: the form's activation again as the box goes must not bring another.
+             static bool failed = false;
+             if (!std::exchange(failed, true)) {
+               throw pcsc::Error("FormActivate: fails");
+             }
+           };
+         });
+       },
+       Owner::kForm},
   };
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,7 +119,11 @@ TEST(ErrorBox, HasAVisibleOwnerOrNoneSoItCanBeFoundAgain) {
     c.raise(application);
     ASSERT_EQ(boxes.Boxes().size(), 1U) << "one error box";
     const AnsweredBox& box = boxes.Boxes()[0];
-    if (c.ownedByTheApplication) {
+    if (c.owner == Owner::kForm) {
+      ASSERT_NE(application.MainForm(), nullptr);
+      EXPECT_EQ(box.owner, application.MainForm()->Handle()) << "owned by the form";
+      EXPECT_FALSE(box.ownerEnabled) << "the form takes no input under the box";
+    } else if (c.owner == Owner::kApplication) {
       EXPECT_EQ(box.owner, application.Handle()) << "modal to the program";
       EXPECT_TRUE(box.ownerVisible) << "its owner carries the taskbar entry";
     } else {
@@ -116,11 +140,28 @@ TEST(MessageLoop, AFailingGetMessageIsAnErrorNotTheEnd) {
   TForm1* form = nullptr;
   application.CreateForm(form);
   try {
-    application.Run(kFailsAtOnce);
+    application.Run(SW_SHOWNORMAL, kFailsAtOnce);
     ADD_FAILURE() << "Run returned as if the program had been closed";
   } catch (const pcsc::Error& error) {
     EXPECT_STREQ(error.what(), "TApplication: cannot get the next message");
   }
+}
+
+TEST(Application, MakesOneForm) {
+  TApplication application(GetModuleHandleW(nullptr));
+  application.Initialize();
+  TForm1* form = nullptr;
+  application.CreateForm(form);
+  EXPECT_EQ(application.MainForm(), form);
+  TForm1* second = nullptr;
+  try {
+    application.CreateForm(second);
+    ADD_FAILURE() << "a second form was made";
+  } catch (const pcsc::Error& error) {
+    EXPECT_STREQ(error.what(), "TApplication: one form only");
+  }
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(application.MainForm(), form) << "the form stays the main form";
 }
 
 }  // namespace

@@ -1,19 +1,21 @@
 // The main window when the density changes: moved to a density (WM_DPICHANGED) it must show
-// exactly what a window made there shows, at the size the scaling rule gives, and back where it
-// began it must be as it was. Wine never sends WM_DPICHANGED or WM_GETDPISCALEDSIZE itself (it
-// has one density for every monitor), so the test sends them as Windows does when a window
-// moves to a monitor of another density.
+// exactly what a window made there shows, at the size the scaling rule gives, with the cancel
+// picture of that density, and back where it began it must be as it was. Wine never sends
+// WM_DPICHANGED or WM_GETDPISCALEDSIZE itself (it has one density for every monitor), so the test
+// sends them as Windows does when a window moves to a monitor of another density.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/forms/win/Application.h"
 #include "framework/forms/win/Density.h"
+#include "framework/forms/win/StdCtrls.h"
 #include "ui/Unit1.h"
 #include "ui/Unit1Design.h"
 #include "win32/Font.h"
@@ -135,6 +137,23 @@ SIZE FrameAround(HWND window, const SIZE& client, int pixelsPerInch) {
   return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
+// The size of the picture the button shows beside its caption, as its window holds it.
+std::string GlyphSize(const TBitBtn& button) {
+  const auto icon =
+      reinterpret_cast<HICON>(SendMessageW(button.Handle(), BM_GETIMAGE, IMAGE_ICON, 0));
+  ICONINFO info{};
+  if (icon == nullptr || GetIconInfo(icon, &info) == FALSE) {
+    return "no picture";
+  }
+  const ScopedBitmap color(info.hbmColor);
+  const ScopedBitmap mask(info.hbmMask);
+  BITMAP bitmap{};
+  if (GetObjectW(color.get(), sizeof(bitmap), &bitmap) == 0) {
+    return "a picture without colours";
+  }
+  return std::to_string(bitmap.bmWidth) + "x" + std::to_string(bitmap.bmHeight);
+}
+
 SIZE ClientSize(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
@@ -161,11 +180,12 @@ class DpiChange : public ::testing::Test {
   void SetUp() override { application_.Initialize(); }
   void TearDown() override { creationDensity = 96; }
 
-  // A main window made at that density, with the status text it shows when opened.
+  // A main window made at that density, with the status text it shows when opened. The test
+  // owns the windows it compares, under the one application's window.
   TForm1* MakeForm(int pixelsPerInch) {
     creationDensity = pixelsPerInch;
-    TForm1* form = nullptr;
-    application_.CreateForm(form);
+    forms_.push_back(std::make_unique<TForm1>(application_));
+    TForm1* form = forms_.back().get();
     form->FormShow(form);
     return form;
   }
@@ -186,6 +206,8 @@ class DpiChange : public ::testing::Test {
   }
 
   TApplication application_{GetModuleHandleW(nullptr)};
+  // They go before the application's window that owns theirs.
+  std::vector<std::unique_ptr<TForm1>> forms_;
 };
 
 TEST_F(DpiChange, MovedToADensityShowsWhatAWindowMadeThereShows) {
@@ -209,6 +231,8 @@ TEST_F(DpiChange, MovedToADensityShowsWhatAWindowMadeThereShows) {
               Text(SIZE{madeRect.right - madeRect.left, madeRect.bottom - madeRect.top}))
         << "the size of a window made at the density";
     EXPECT_EQ(FirstDifference(Print(moved->Handle()), Print(made->Handle())), "");
+    EXPECT_EQ(GlyphSize(*moved->BitBtn2), GlyphSize(*made->BitBtn2))
+        << "the cancel picture of a window made at the density";
     EXPECT_TRUE(moved->QzHtmlLabel22->Bounds() == made->QzHtmlLabel22->Bounds());
     EXPECT_EQ(moved->QzHtmlLabel22->Layout().linkBoxes.size(),
               made->QzHtmlLabel22->Layout().linkBoxes.size());
@@ -221,6 +245,8 @@ TEST_F(DpiChange, BackAtTheFirstDensityIsAsItWas) {
   TForm1* form = MakeForm(96);
   const HWND window = form->Handle();
   const Picture original = Print(window);
+  const std::string originalGlyph = GlyphSize(*form->BitBtn2);
+  ASSERT_EQ(originalGlyph, "20x16") << "the cancel picture at 96 dpi: 16 pixels and a gap";
   const RECT originalRect = WindowRect(window);
   ASSERT_EQ(originalRect.left, kForm1Design.left) << "made at the design's place, unscaled";
   ASSERT_EQ(originalRect.top, kForm1Design.top);
@@ -228,10 +254,13 @@ TEST_F(DpiChange, BackAtTheFirstDensityIsAsItWas) {
   for (const int density : {144, 120}) {
     MoveToDensity(window, density, POINT{300, 200});
     EXPECT_EQ(Text(ClientSize(window)), Text(RuleClientSize(density))) << "at " << density;
+    EXPECT_EQ(GlyphSize(*form->BitBtn2), density == 144 ? "30x24" : "25x20")
+        << "the picture at " << density << ": 16 pixels scaled, and a quarter more wide";
   }
   MoveToDensity(window, 96, POINT{originalRect.left, originalRect.top});
   EXPECT_EQ(Text(WindowRect(window)), Text(originalRect));
   EXPECT_EQ(FirstDifference(Print(window), original), "");
+  EXPECT_EQ(GlyphSize(*form->BitBtn2), originalGlyph);
 }
 
 TEST_F(DpiChange, MinimisedItIsTheRestoredPlaceThatTakesTheNewSize) {

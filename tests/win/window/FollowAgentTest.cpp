@@ -1,6 +1,7 @@
 // The status following the agent while the main window is open: the timer's re-check and the
 // one at activation, a label that changes only with the answer, the edition asked once, an
-// edition error that shows no box, and a focused link that goes with the missing text.
+// edition error that shows no box, a focused link that goes with the missing text, nothing
+// asked under an error box, and a minimised start that checks once, at the restore.
 #include <oleacc.h>
 #include <windows.h>
 
@@ -10,11 +11,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "AnsweredBoxes.h"
 #include "MainWindow.h"
 #include "WinEventRecorder.h"
+#include "core/Error.h"
 #include "framework/forms/win/Application.h"
 #include "ui/Unit1.h"
 #include "win32/ComPtr.h"
@@ -202,6 +205,169 @@ TEST_F(FollowAgent, MinimisedNothingRunsAndTheRestoreChecks) {
   ShowWindow(form_->Handle(), SW_RESTORE);
   Pump();
   EXPECT_STREQ(Shown(), "running") << "the restore brought the answer";
+}
+
+// The program as WinMain makes it, the application and its form, with the probes' answers reset.
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake = FakeSystem{};
+    application_.Initialize();
+    application_.CreateForm(form_);
+  }
+
+  TApplication application_{GetModuleHandleW(nullptr)};
+  TForm1* form_ = nullptr;
+};
+
+// The application and the form under the box.
+TApplication* boxApplication = nullptr;
+TForm1* boxForm = nullptr;
+
+// What HeldBox saw of the thread's error boxes.
+struct HeldBoxRecord {
+  DWORD keepFor = 0;
+  void (*whileUp)() = nullptr;
+  int boxes = 0;
+  bool gone = false;
+  HWND box = nullptr;
+  HWND owner = nullptr;
+  bool formEnabled = false;
+  int askedAtStart = 0;
+  int askedAtEnd = 0;
+};
+HeldBoxRecord heldBox;
+
+// The error boxes of the thread while one is up: the first stays until `keepFor` has passed,
+// the ones after it are answered at once, and `whileUp` runs once, a second into the first.
+class HeldBox {
+ public:
+  HeldBox(DWORD keepFor, void (*whileUp)()) {
+    heldBox = HeldBoxRecord{};
+    heldBox.keepFor = keepFor;
+    heldBox.whileUp = whileUp;
+    hook_ = SetWindowsHookExW(WH_CBT, &Watch, nullptr, GetCurrentThreadId());
+  }
+  ~HeldBox() { UnhookWindowsHookEx(hook_); }
+  HeldBox(const HeldBox&) = delete;
+  HeldBox& operator=(const HeldBox&) = delete;
+
+  bool Installed() const { return hook_ != nullptr; }
+
+ private:
+  static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
+    const auto window = reinterpret_cast<HWND>(wParam);
+    wchar_t className[16] = {};
+    if (code == HCBT_ACTIVATE && GetClassNameW(window, className, 16) != 0 &&
+        std::wstring_view(className) == L"#32770" && window != heldBox.box) {
+      if (++heldBox.boxes == 1) {
+        heldBox.box = window;
+        heldBox.owner = GetWindow(window, GW_OWNER);
+        heldBox.formEnabled = IsWindowEnabled(boxForm->Handle()) != FALSE;
+        heldBox.askedAtStart = fake.processAsked;
+        SetTimer(nullptr, 0, 1000, &WhileUp);
+        SetTimer(nullptr, 0, heldBox.keepFor, &Answer);
+      } else {
+        PostMessageW(window, WM_COMMAND, IDOK, 0);
+      }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static void CALLBACK WhileUp(HWND /*window*/, UINT /*message*/, UINT_PTR id, DWORD /*time*/) {
+    KillTimer(nullptr, id);
+    heldBox.whileUp();
+  }
+  static void CALLBACK Answer(HWND /*window*/, UINT /*message*/, UINT_PTR id, DWORD /*time*/) {
+    KillTimer(nullptr, id);
+    heldBox.askedAtEnd = fake.processAsked;
+    heldBox.gone = true;
+    PostMessageW(heldBox.box, WM_COMMAND, IDOK, 0);
+  }
+
+  HHOOK hook_ = nullptr;
+};
+
+// While the error box is up, nothing starts under it: the form is its owner and disabled, the
+// timer's ticks and an activation ask nothing, and a second error brings no second box. Wine
+// lets no activation reach a disabled window, so the test sends the one Windows may send.
+TEST_F(Program, AnErrorBoxOverTheFormStartsNothingUnderIt) {
+  // As the loop starts: the taskbar entry, then the form.
+  ShowWindow(application_.Handle(), SW_SHOWNA);
+  form_->Show(SW_SHOWNORMAL);
+  Pump();
+  ASSERT_EQ(fake.processAsked, 1) << "the show event's check";
+
+  // The timer's next tick fails, once; the ticks after it re-check as always.
+  bool failed = false;
+  const TNotifyEvent recheck = form_->Timer1.OnTimer;
+  form_->Timer1.OnTimer = [&](TObject* sender) {
+    if (!std::exchange(failed, true)) {
+      throw pcsc::Error("Timer1Timer: fails");
+    }
+    recheck(sender);
+  };
+  boxApplication = &application_;
+  boxForm = form_;
+  // Up for 5 s: the 2 s timer ticks under it twice.
+  const HeldBox box(5000, [] {
+    SendMessageW(boxForm->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    const pcsc::Error second("a second error");
+    boxApplication->ShowException(&second);
+  });
+  ASSERT_TRUE(box.Installed());
+  ASSERT_TRUE(PumpUntil([&] { return heldBox.gone; }, 5000 + 2 * kWithinTicks)) << "no error box";
+  Pump();
+  EXPECT_EQ(heldBox.owner, form_->Handle()) << "the box is the form's";
+  EXPECT_FALSE(heldBox.formEnabled) << "the form takes input under the box";
+  EXPECT_EQ(heldBox.askedAtEnd - heldBox.askedAtStart, 0) << "the status was checked under the box";
+  EXPECT_EQ(heldBox.boxes, 1) << "a second error brought a second box";
+  EXPECT_TRUE(IsWindowEnabled(form_->Handle())) << "the form is open again after the box";
+  boxApplication = nullptr;
+  boxForm = nullptr;
+}
+
+// The minimised start's steps, a second apart in the application's loop, and what each saw.
+struct MinimisedSteps {
+  TApplication* application = nullptr;
+  TForm1* form = nullptr;
+  int step = 0;
+  int askedWhileWaiting = -1;
+  bool iconicWhileWaiting = false;
+  bool formShownWhileWaiting = true;
+  int askedAfterRestore = -1;
+  bool formShownAfterRestore = false;
+};
+MinimisedSteps minimised;
+
+void CALLBACK MinimisedStep(HWND /*window*/, UINT /*message*/, UINT_PTR /*id*/, DWORD /*time*/) {
+  if (minimised.step++ == 0) {
+    minimised.askedWhileWaiting = fake.processAsked;
+    minimised.iconicWhileWaiting = IsIconic(minimised.application->Handle()) != FALSE;
+    minimised.formShownWhileWaiting = minimised.form->Visible();
+    // What the taskbar does when the user clicks the entry.
+    PostMessageW(minimised.application->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  } else if (minimised.step == 2) {
+    minimised.askedAfterRestore = fake.processAsked;
+    minimised.formShownAfterRestore = minimised.form->Showing();
+    minimised.form->Close();
+  }
+}
+
+// Started minimised, the program waits on the taskbar: no check while it waits, and one, the
+// show event's, at the restore. The re-check is off, so it cannot stand in for a check missed.
+TEST_F(Program, StartedMinimisedChecksOnceAtTheRestoreAndNotBefore) {
+  form_->Timer1.SetEnabled(false);
+  minimised = MinimisedSteps{&application_, form_};
+  const UINT_PTR timer = SetTimer(nullptr, 0, 1000, &MinimisedStep);
+  ASSERT_NE(timer, 0U);
+  application_.Run(SW_SHOWMINNOACTIVE);
+  KillTimer(nullptr, timer);
+
+  EXPECT_TRUE(minimised.iconicWhileWaiting) << "the application waits minimised";
+  EXPECT_FALSE(minimised.formShownWhileWaiting) << "the form showed before the restore";
+  EXPECT_EQ(minimised.askedWhileWaiting, 0) << "checked while waiting minimised";
+  EXPECT_TRUE(minimised.formShownAfterRestore) << "the restore shows the form";
+  EXPECT_EQ(minimised.askedAfterRestore, 1) << "checks at the restore: the show event's one";
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(MainWindowFrame, TheApplicationWindowCarriesTheTaskbarEntryAndTheTitle) {
   // in lower case.
   EXPECT_EQ(application_.Title(), L"Mainwindowtests");
   EXPECT_EQ(WindowText(owner), application_.Title());
-  EXPECT_EQ(application_.MainForm(), form_) << "the first form created is the main form";
+  EXPECT_EQ(application_.MainForm(), form_) << "the form created is the main form";
 }
 
 TEST_F(MainWindowFrame, OnlyTheExitButtonTakesTheFocusAndEscPressesIt) {
