@@ -68,7 +68,7 @@ ALLOWED = {
         # link's place as the union of its boxes.
         "DrawFocusRect", "UnionRect",
         # A density change while minimised: the place the window is restored to.
-        "GetMonitorInfoW", "GetWindowPlacement", "SetWindowPlacement",
+        "GetWindowPlacement", "SetWindowPlacement",
         # The status checked again every 2 seconds while the window is open.
         "KillTimer", "SetTimer",
         # 32-bit product only.

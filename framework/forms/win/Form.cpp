@@ -83,18 +83,14 @@ void TForm::OnDpiChanged(int pixelsPerInch, const RECT& suggested) {
 void TForm::Place(int left, int top) const {
   const SIZE frame = scaling_.Frame();
   if (IsIconic(Handle()) != FALSE) {
-    // Moving a minimised window moves its icon: the place it is restored to is what changes.
+    // Moving a minimised window moves its icon, and what Windows suggests for it is the icon's
+    // place: the window keeps the place it is restored to, at the new size.
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     GetWindowPlacement(Handle(), &placement);
-    // The restored place is in the coordinates of the monitor's work area.
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    const POINT corner{left, top};
-    GetMonitorInfoW(MonitorFromPoint(corner, MONITOR_DEFAULTTONEAREST), &monitor);
-    const LONG x = left - (monitor.rcWork.left - monitor.rcMonitor.left);
-    const LONG y = top - (monitor.rcWork.top - monitor.rcMonitor.top);
-    placement.rcNormalPosition = RECT{x, y, x + frame.cx, y + frame.cy};
+    RECT& restored = placement.rcNormalPosition;
+    restored.right = restored.left + frame.cx;
+    restored.bottom = restored.top + frame.cy;
     SetWindowPlacement(Handle(), &placement);
     return;
   }

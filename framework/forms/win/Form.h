@@ -84,7 +84,8 @@ class TForm : public TWinControl {
     std::unique_ptr<TControl> control;
   };
 
-  // Places the window with its client area as the scaling gives it now.
+  // Places the window with its client area as the scaling gives it now; a minimised one keeps
+  // the place it is restored to.
   void Place(int left, int top) const;
   // WM_DPICHANGED: the scaling again for the new density, at the place Windows suggests.
   void OnDpiChanged(int pixelsPerInch, const RECT& suggested);

@@ -269,6 +269,9 @@ TEST_F(DpiChange, MinimisedItIsTheRestoredPlaceThatTakesTheNewSize) {
   ShowWindow(window, SW_SHOWMINNOACTIVE);
   ASSERT_NE(IsIconic(window), FALSE);
   const RECT icon = WindowRect(window);
+  WINDOWPLACEMENT before{};
+  before.length = sizeof before;
+  ASSERT_NE(GetWindowPlacement(window, &before), FALSE);
 
   const POINT place{260, 180};
   MoveToDensity(window, 144, place);
@@ -281,6 +284,8 @@ TEST_F(DpiChange, MinimisedItIsTheRestoredPlaceThatTakesTheNewSize) {
   const RECT& restored = placement.rcNormalPosition;
   EXPECT_EQ(Text(SIZE{restored.right - restored.left, restored.bottom - restored.top}), Text(rule))
       << "the restored place has the size of the rule at 144 dpi";
+  EXPECT_EQ(restored.left, before.rcNormalPosition.left) << "and is where it was";
+  EXPECT_EQ(restored.top, before.rcNormalPosition.top) << "and is where it was";
 
   ShowWindow(window, SW_RESTORE);
   const RECT shown = WindowRect(window);
