@@ -20,6 +20,7 @@ pcsc_packages_build=(
   g++-mingw-w64-i686:i686-w64-mingw32-g++-posix
   g++-mingw-w64-x86-64:x86_64-w64-mingw32-g++-posix
   googletest:/usr/src/googletest/CMakeLists.txt
+  wixl:wixl msitools:msibuild
 )
 # shellcheck disable=SC2034
 pcsc_packages_wine=(
