@@ -138,5 +138,37 @@ for kind in exe msi; do
   fi
 done
 
+# The release's order: the signed exe packaged, then the package signed. The package holds the
+# signed exe byte for byte, and is the same product and version as the build's own package.
+release="$work/release"
+identity() {  # the package's product code and version
+  (cd "$work" && msiinfo export "$1" Property) | tr -d '\r' | grep -E '^(ProductCode|ProductVersion)'$'\t'
+}
+mkdir -p "$release/extracted"
+if "$root/tools/package.sh" "$work/signed-file.exe" "$release/unsigned.msi" >"$work/package.log" 2>&1 &&
+    "$sign" --cert "$work/cert.pem" --key "$work/key.pem" --pass-file "$work/passphrase" \
+      "$release/unsigned.msi" "$release/PcSecurityCheck.msi" >"$work/sign.log" 2>&1; then
+  verify "$release/PcSecurityCheck.msi" || fail "release order: the signed package does not verify"
+  msiextract -C "$release/extracted" "$release/PcSecurityCheck.msi" >/dev/null 2>&1
+  held=$(find "$release/extracted" -type f)
+  if [ "$(printf '%s\n' "$held" | wc -l)" -ne 1 ] || ! cmp -s "$held" "$work/signed-file.exe"; then
+    fail "release order: the package does not hold the signed exe (it holds: ${held:-nothing})"
+  fi
+  [ "$(identity "$release/PcSecurityCheck.msi")" = "$(identity "$msi")" ] ||
+    fail "release order: packaging the signed exe changed the product code or version"
+  # The check of a received package: made again from the exe it holds, it holds what the
+  # received one holds without its signature.
+  if ! { "$root/tools/package.sh" "$held" "$release/rebuilt.msi" >"$work/package.log" 2>&1 &&
+      osslsigncode remove-signature -in "$release/PcSecurityCheck.msi" -out "$release/received-unsigned.msi" \
+        >/dev/null 2>&1 &&
+      dump "$release/rebuilt.msi" "$release/a" && dump "$release/received-unsigned.msi" "$release/b" &&
+      diff -r "$release/a" "$release/b" >/dev/null; }; then
+    fail "release order: the package made again from the exe it holds is not the signed one without its signature"
+  fi
+else
+  cat "$work/package.log" "$work/sign.log"
+  fail "release order: the signed exe could not be packaged and the package signed"
+fi
+
 echo "sign_roundtrip: $failures failure(s)"
 [ "$failures" -eq 0 ]
