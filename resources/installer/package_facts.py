@@ -47,21 +47,22 @@ class Pe:
         raise ValueError(f"RVA {rva:#x} is in no section")
 
     def entries(self, directory):
-        """(id, offset of its target from the resource section's start, is a directory)."""
+        """A resource directory's entries: (id, offset of what it leads to from the resource
+        section's start)."""
         base = self.at(self.resource_rva)
         named, numbered = struct.unpack_from("<HH", self.data, base + directory + 12)
         for index in range(named + numbered):
             name, target = struct.unpack_from("<II", self.data, base + directory + 16 + 8 * index)
-            yield name, target & 0x7FFFFFFF, bool(target & 0x80000000)
+            yield name, target & 0x7FFFFFFF
 
     def version_resource(self):
         """The first RT_VERSION resource: its language and its bytes."""
         base = self.at(self.resource_rva)
-        for kind, names, _ in self.entries(0):
+        for kind, names in self.entries(0):
             if kind != RT_VERSION:
                 continue
-            for _, languages, _ in self.entries(names):
-                for language, entry, _ in self.entries(languages):
+            for _, languages in self.entries(names):
+                for language, entry in self.entries(languages):
                     rva, size = struct.unpack_from("<II", self.data, base + entry)
                     return language, self.data[self.at(rva):self.at(rva) + size]
         raise ValueError("the exe has no version block")

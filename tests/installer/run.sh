@@ -62,7 +62,7 @@ fail() {  # NAME [WHY...]
 }
 # expect NAME COMMAND...: the command's output goes to the log; its FAIL lines say why.
 expect() {
-  local name=$1 log
+  local name=$1 log why
   shift
   log=$out/logs/$(tr -c 'A-Za-z0-9\n' - <<<"$name" | cut -c1-60).log
   if "$@" >"$log" 2>&1; then
@@ -102,7 +102,8 @@ upgrade_code=$(property "$msi" UpgradeCode)
 component=$(msiinfo export "$msi" Component | tr -d '\r' | awk -F'\t' 'NR > 3 { print $2 }')
 
 # Broken on purpose, from copies: the next version without its upgrade rules (it installs
-# beside the old one), and the first with its component permanent (its exe stays).
+# beside the old one), and the first with its component permanent (Windows Installer keeps it
+# at the uninstall).
 no_upgrade=$out/broken/next-without-upgrade.msi
 permanent=$out/broken/permanent.msi
 if ! { cp "$next_msi" "$no_upgrade" && msibuild "$no_upgrade" -q "DELETE FROM \`Upgrade\`" &&
