@@ -43,7 +43,7 @@ cleanup() {
   local prefix
   while IFS= read -r prefix; do
     pcsc_end_prefix "${prefix%/dosdevices}"
-  done < <(find build/host build/win32 build/win32-tests build/win64 build/e2e -maxdepth 6 -name drive_c -prune -o \
+  done < <(find build/host build/win32 build/win32-tests build/win64 build/e2e build/installer -maxdepth 6 -name drive_c -prune -o \
              -name dosdevices -type d -print 2>/dev/null)
   local children
   mapfile -t children < <(jobs -p)
@@ -108,6 +108,7 @@ tier() {  # tier NAME COMMAND...
 tier host ctest --preset host
 tier windows tests/win/run.sh
 tier e2e tests/e2e/run.sh
+tier installer tests/installer/run.sh
 tier static tests/static/run.sh
 tier fuzz tests/fuzz/run.sh
 

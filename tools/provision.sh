@@ -16,6 +16,7 @@ pcsc_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck disable=SC2034  # the lists are for the scripts that source this file
 pcsc_packages_build=(
   cmake ninja-build g++ python3 g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest
+  wixl msitools
 )
 # shellcheck disable=SC2034
 pcsc_packages_wine=(wine wine64 fonts-wine fonts-nanum xvfb imagemagick)

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Signs PcSecurityCheck.exe (Authenticode, SHA-256) with the organisation's certificate.
+# Signs PcSecurityCheck.exe or PcSecurityCheck.msi (Authenticode, SHA-256) with the
+# organisation's certificate.
 #
-#   tools/sign.sh --pkcs12 org.pfx            [options] IN.exe OUT.exe
-#   tools/sign.sh --cert chain.pem --key key.pem [options] IN.exe OUT.exe
+#   tools/sign.sh --pkcs12 org.pfx            [options] IN OUT
+#   tools/sign.sh --cert chain.pem --key key.pem [options] IN OUT
+#
+# IN is the exe or the package (osslsigncode tells them apart by their contents), OUT the
+# signed copy.
 #
 # Options:
 #   --pass-file FILE   the key's passphrase is the first line of FILE
@@ -17,7 +21,7 @@
 set -euo pipefail
 
 usage() {
-  sed -n '2,16s/^# \{0,1\}//p' "$0" >&2
+  sed -n '2,20s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 

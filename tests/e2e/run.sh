@@ -20,6 +20,8 @@ set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source=SCRIPTDIR/../../tools/wine-env.sh
 source "$root/tools/wine-env.sh"
+# shellcheck source=SCRIPTDIR/prefix.sh
+source "$root/tests/e2e/prefix.sh"
 pcsc_wine_env
 out=$root/build/e2e
 started=$SECONDS
@@ -118,36 +120,10 @@ done
 pcsc_start_xvfb 1024x768x24 || exit 1
 
 locale_of() { case $1 in ko) echo ko_KR.UTF-8 ;; *) echo "$1" ;; esac; }
-regpath() { local p; p=$(pcsc_windows_path "$1"); printf '%s' "${p//\\/\\\\}"; }
-
-# A prefix as the project makes them, then this tier's own settings: every program in a 1024x768
-# virtual desktop (Wine draws the frames; no window manager runs), the screen density, and the
-# recorder as the http handler. The desktop process started while the prefix was warmed knows
-# nothing of the virtual desktop yet, so the prefix is ended and warmed again after.
+# A prefix as tests/e2e/prefix.sh makes them, with this tier's http handler.
 make_prefix() {  # DIR DPI LOCALE OPENED
-  local dir=$1 dpi=$2 locale=$3 opened=$4 reg
-  prefixes+=("$dir")
-  mkdir -p "$opened"
-  reg=$out/logs/$(basename "$dir").reg
-  cat >"$reg" <<EOF
-REGEDIT4
-
-[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]
-"Desktop"="Default"
-
-[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
-"Default"="1024x768"
-
-[HKEY_CURRENT_USER\\Control Panel\\Desktop]
-"LogPixels"=dword:$(printf '%08x' "$dpi")
-
-[HKEY_LOCAL_MACHINE\\Software\\Classes\\http\\shell\\open\\command]
-@="\\"$(regpath "$harness/e2e_recorder.exe")\\" \\"$(regpath "$opened")\\" \\"%1\\""
-EOF
-  LC_ALL=$locale LANG=$locale pcsc_make_prefix "$dir" &&
-    LC_ALL=$locale LANG=$locale pcsc_regedit "$dir" "$reg" &&
-    pcsc_end_prefix "$dir" &&
-    LC_ALL=$locale LANG=$locale pcsc_make_prefix "$dir"
+  prefixes+=("$1")
+  e2e_make_prefix "$1" "$2" "$3" "$4" "$harness/e2e_recorder.exe" "$out/logs/$(basename "$1").reg"
 }
 
 failures=0

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Reproducible build: two clones of this repository's HEAD, in folders of different names and
-# depths, each built with the win32 preset, must give byte-identical exes; SOURCE_DATE_EPOCH
-# must be the exe's link time; and a build without it must differ only by having no link time.
+# depths, each built with the win32 preset, must give byte-identical exes and packages;
+# SOURCE_DATE_EPOCH must be the exe's link time and the package's times; and a build without it
+# must differ only by having no link time.
 # Uncommitted changes are not part of a clone, so this checks the committed sources.
 #
 #   tests/static/reproducible_build.sh [WORK_DIR]     (default: build/repro)
@@ -47,6 +48,31 @@ exe0=$(build "$first" "$first/build/without-epoch") || fail "build without SOURC
 
 sha256sum "$exe1" "$exe2" | sed "s|$work/||"
 cmp -s "$exe1" "$exe2" || fail "the two clones give different exes: $(cmp "$exe1" "$exe2" | head -1)"
+
+# The package each build made beside its exe: the same bytes from both clones (when not, how many
+# differ and in which of its tables and streams), and the exe's link time as its summary's times.
+msi1=${exe1%.exe}.msi msi2=${exe2%.exe}.msi msi0=${exe0%.exe}.msi
+package_time() {  # the summary's created and saved times, as msiinfo writes them
+  (cd "$work" && TZ=UTC msiinfo export "$1" _SummaryInformation) | tr -d '\r' |
+    awk -F'\t' '$1 == 12 || $1 == 13 { print $2 }' | sort -u
+}
+if [ -f "$msi1" ] && [ -f "$msi2" ] && [ -f "$msi0" ]; then
+  sha256sum "$msi1" "$msi2" | sed "s|$work/||"
+  if ! cmp -s "$msi1" "$msi2"; then
+    fail "the two clones give different packages: $(cmp -l "$msi1" "$msi2" | wc -l) bytes differ, the first $(cmp "$msi1" "$msi2" | sed 's/.*: //')"
+    # msidump writes a table's binary cells into the current folder: each runs in its own.
+    mkdir -p "$work/dump1" "$work/dump2"
+    (cd "$work/dump1" && msidump -t -s -d . "$msi1" >/dev/null) &&
+      (cd "$work/dump2" && msidump -t -s -d . "$msi2" >/dev/null) &&
+      diff -rq "$work/dump1" "$work/dump2" | sed "s|$work/||g; s/^/  /"
+  fi
+  [ "$(package_time "$msi1")" = "$(TZ=UTC date -d "@$epoch" '+%Y/%m/%d %H:%M:%S')" ] ||
+    fail "the package's times are $(package_time "$msi1" | paste -sd' '), not SOURCE_DATE_EPOCH's"
+  [ "$(package_time "$msi0")" = "1980/01/01 00:00:00" ] ||
+    fail "without SOURCE_DATE_EPOCH the package's times are $(package_time "$msi0" | paste -sd' '), not 1980's"
+else
+  fail "a build made no PcSecurityCheck.msi beside its exe"
+fi
 
 "${PCSC_PYTHON:-/usr/bin/python3}" -B - "$exe1" "$exe0" "$epoch" "$first" "$second" <<'PY' || failures=$((failures + 1))
 import sys

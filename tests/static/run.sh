@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The static tier: the shipped exe as a file (headers, imports, manifest, version block, icon,
 # size, where its bytes go, and that the runtime's prebuilt strings and exceptions stay out),
-# the icon's script, the signing round trip, the reproducible build, clang-tidy and the
-# configure-time check of DOWNLOAD_HOST. Runs every check, then exits non-zero if any failed.
+# the icon's script, the signing round trip of the exe and the package, the reproducible build
+# of both, clang-tidy and the configure-time check of DOWNLOAD_HOST. Runs every check, then
+# exits non-zero if any failed.
 #
 #   tests/static/run.sh [WIN32_DIR [WIN64_DIR [HOST_DIR [REPRO_DIR]]]]
 #
@@ -59,7 +60,7 @@ step "where the bytes go" sizes
 step "no prebuilt runtime strings or exceptions linked" "$PCSC_PYTHON" "$here/check_link_map.py" \
   "$win32/PcSecurityCheck.exe.map" "$win64/PcSecurityCheck.exe.map"
 step "icon matches its script" "$PCSC_PYTHON" "$here/check_icon.py"
-step "signing round trip" bash "$here/sign_roundtrip.sh" "$win32/PcSecurityCheck.exe"
+step "signing round trip" bash "$here/sign_roundtrip.sh" "$win32/PcSecurityCheck.exe" "$win32/PcSecurityCheck.msi"
 step "reproducible build" bash "$here/reproducible_build.sh" "$repro"
 step "clang-tidy" bash "$here/clang_tidy.sh" "$host"
 step "download host checked at configure time" bash "$here/download_host.sh"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Signing round trip: tools/sign.sh signs the exe with a throwaway self-signed certificate made
-# here, and osslsigncode verifies it. Nothing secret is kept and nothing goes over the network.
+# Signing round trip: tools/sign.sh signs the exe and the package with a throwaway self-signed
+# certificate made here, and osslsigncode verifies them. Nothing secret is kept and nothing goes
+# over the network.
 #
-#   tests/static/sign_roundtrip.sh EXE
+#   tests/static/sign_roundtrip.sh EXE MSI
 set -uo pipefail
 
-exe=${1:?usage: sign_roundtrip.sh EXE}
+exe=${1:?usage: sign_roundtrip.sh EXE MSI}
+msi=${2:?usage: sign_roundtrip.sh EXE MSI}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 sign="$root/tools/sign.sh"
 work=$(mktemp -d)
@@ -33,6 +35,49 @@ verify() {  # verify FILE: osslsigncode's verdict, with our certificate as the o
   osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.log" 2>&1
 }
 
+# dump MSI FOLDER: the package's tables and streams as files. msidump writes a table's binary
+# cells into the current folder, so it runs in FOLDER.
+dump() {
+  local msi
+  msi=$(realpath "$1")
+  mkdir -p "$2" && (cd "$2" && msidump -t -s -d . "$msi" >/dev/null 2>&1)
+}
+
+# unsigned_equal KIND GIVEN SIGNED: what signing added comes off again, and nothing else had
+# changed. An exe is then, byte for byte, the one we were given: that is how a signed exe is
+# compared with a reproduced build. osslsigncode writes a package's storage anew, so there the
+# tables and streams are compared, as msidump writes them out.
+unsigned_equal() {
+  local kind=$1 given=$2 signed=$3
+  rm -rf "$work/unsigned" "$work/given-dump" "$work/unsigned-dump"
+  osslsigncode remove-signature -in "$signed" -out "$work/unsigned" >/dev/null 2>&1 || return 1
+  if [ "$kind" = exe ]; then
+    cmp -s "$given" "$work/unsigned"
+  else
+    dump "$given" "$work/given-dump" && dump "$work/unsigned" "$work/unsigned-dump" &&
+      diff -r "$work/given-dump" "$work/unsigned-dump" >/dev/null
+  fi
+}
+
+# tamper KIND FILE: one byte of what the file holds, flipped: of the exe's code, of the package's
+# cabinet.
+tamper() {
+  "${PCSC_PYTHON:-/usr/bin/python3}" -B - "$1" "$2" <<'PY'
+import sys
+import pefile
+kind, path = sys.argv[1], sys.argv[2]
+with open(path, "rb") as handle:
+    data = bytearray(handle.read())
+if kind == "exe":
+    at = pefile.PE(data=bytes(data), fast_load=True).sections[0].PointerToRawData + 16
+else:
+    at = data.index(b"MSCF") + 4096
+data[at] ^= 0xFF
+with open(path, "wb") as handle:
+    handle.write(data)
+PY
+}
+
 # case: how the credentials and the passphrase are given | should signing succeed
 cases=(
   "cert and key, passphrase from the environment|env|yes"
@@ -40,63 +85,89 @@ cases=(
   "PKCS#12 file, passphrase from a file|pkcs12|yes"
   "cert and key, wrong passphrase|wrong|no"
 )
-for case in "${cases[@]}"; do
-  IFS='|' read -r name how expected <<<"$case"
-  out="$work/signed-$how.exe"
-  rm -f "$out"
-  case "$how" in
-    env) PCSC_SIGN_PASSPHRASE=$passphrase "$sign" --cert "$work/cert.pem" --key "$work/key.pem" "$exe" "$out" ;;
-    file) "$sign" --cert "$work/cert.pem" --key "$work/key.pem" --pass-file "$work/passphrase" "$exe" "$out" ;;
-    pkcs12) "$sign" --pkcs12 "$work/org.pfx" --pass-file "$work/passphrase" "$exe" "$out" ;;
-    wrong) PCSC_SIGN_PASSPHRASE=not-$passphrase "$sign" --cert "$work/cert.pem" --key "$work/key.pem" "$exe" "$out" ;;
-  esac >"$work/sign.log" 2>&1
-  status=$?
-  if [ "$expected" = no ]; then
-    [ "$status" -ne 0 ] || fail "$name: signing succeeded"
-    [ ! -e "$out" ] || fail "$name: left a file behind"
-    continue
+for kind in exe msi; do
+  if [ "$kind" = exe ]; then given=$exe; else given=$msi; fi
+  for case in "${cases[@]}"; do
+    IFS='|' read -r name how expected <<<"$case"
+    name="$kind: $name"
+    out="$work/signed-$how.$kind"
+    rm -f "$out"
+    case "$how" in
+      env) PCSC_SIGN_PASSPHRASE=$passphrase "$sign" --cert "$work/cert.pem" --key "$work/key.pem" "$given" "$out" ;;
+      file) "$sign" --cert "$work/cert.pem" --key "$work/key.pem" --pass-file "$work/passphrase" "$given" "$out" ;;
+      pkcs12) "$sign" --pkcs12 "$work/org.pfx" --pass-file "$work/passphrase" "$given" "$out" ;;
+      wrong) PCSC_SIGN_PASSPHRASE=not-$passphrase "$sign" --cert "$work/cert.pem" --key "$work/key.pem" "$given" "$out" ;;
+    esac >"$work/sign.log" 2>&1
+    status=$?
+    if [ "$expected" = no ]; then
+      [ "$status" -ne 0 ] || fail "$name: signing succeeded"
+      [ ! -e "$out" ] || fail "$name: left a file behind"
+      continue
+    fi
+    if [ "$status" -ne 0 ]; then
+      cat "$work/sign.log"
+      fail "$name: sign.sh failed"
+      continue
+    fi
+    if ! verify "$out"; then
+      cat "$work/verify.log"
+      fail "$name: the signature does not verify"
+    fi
+    grep -q "CN=Norvale test signer" "$work/verify.log" || fail "$name: signer not named in the signature"
+    grep -qi "sha256" "$work/verify.log" || fail "$name: not a SHA-256 signature"
+    unsigned_equal "$kind" "$given" "$out" || fail "$name: signing changed more than adding the signature"
+  done
+
+  # Any change to a signed file breaks the signature.
+  tampered="$work/tampered.$kind"
+  if [ -f "$work/signed-file.$kind" ]; then
+    cp "$work/signed-file.$kind" "$tampered"
+    tamper "$kind" "$tampered"
+    if verify "$tampered"; then fail "$kind: a changed file still verifies"; fi
   fi
-  if [ "$status" -ne 0 ]; then
-    cat "$work/sign.log"
-    fail "$name: sign.sh failed"
-    continue
+
+  # The signature is checked against its own root only: a file signed by someone else fails.
+  if [ ! -f "$work/other-cert.pem" ]; then
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Someone else" -keyout "$work/other-key.pem" \
+      -out "$work/other-cert.pem" 2>>"$work/openssl.log"
   fi
-  if ! verify "$out"; then
-    cat "$work/verify.log"
-    fail "$name: the signature does not verify"
+  if "$sign" --cert "$work/other-cert.pem" --key "$work/other-key.pem" "$given" "$work/other.$kind" >/dev/null 2>&1; then
+    if verify "$work/other.$kind"; then fail "$kind: a file signed by another certificate verifies"; fi
+  else
+    fail "$kind: signing with an unencrypted key failed"
   fi
-  grep -q "CN=Norvale test signer" "$work/verify.log" || fail "$name: signer not named in the signature"
-  grep -qi "sha256" "$work/verify.log" || fail "$name: not a SHA-256 signature"
-  # The signature is added and nothing else changed: without it the file is, byte for byte, the
-  # exe we were given. That is how a signed exe is compared with a reproduced build.
-  osslsigncode remove-signature -in "$out" -out "$work/unsigned.exe" >/dev/null 2>&1
-  cmp -s "$exe" "$work/unsigned.exe" || fail "$name: signing changed more than adding the signature"
 done
 
-# Any change to a signed file breaks the signature: one byte of the code, flipped.
-tampered="$work/tampered.exe"
-if [ -f "$work/signed-file.exe" ]; then
-  cp "$work/signed-file.exe" "$tampered"
-  "${PCSC_PYTHON:-/usr/bin/python3}" -B - "$tampered" <<'PY'
-import sys
-import pefile
-path = sys.argv[1]
-with open(path, "rb") as handle:
-    data = bytearray(handle.read())
-data[pefile.PE(data=bytes(data), fast_load=True).sections[0].PointerToRawData + 16] ^= 0xFF
-with open(path, "wb") as handle:
-    handle.write(data)
-PY
-  if verify "$tampered"; then fail "a changed file still verifies"; fi
-fi
-
-# The signature is checked against its own root only: a file signed by someone else fails.
-openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Someone else" -keyout "$work/other-key.pem" \
-  -out "$work/other-cert.pem" 2>>"$work/openssl.log"
-if "$sign" --cert "$work/other-cert.pem" --key "$work/other-key.pem" "$exe" "$work/other.exe" >/dev/null 2>&1; then
-  if verify "$work/other.exe"; then fail "a file signed by another certificate verifies"; fi
+# The release's order: the signed exe packaged, then the package signed. The package holds the
+# signed exe byte for byte, and is the same product and version as the build's own package.
+release="$work/release"
+identity() {  # the package's product code and version
+  (cd "$work" && msiinfo export "$1" Property) | tr -d '\r' | grep -E '^(ProductCode|ProductVersion)'$'\t'
+}
+mkdir -p "$release/extracted"
+if "$root/tools/package.sh" "$work/signed-file.exe" "$release/unsigned.msi" >"$work/package.log" 2>&1 &&
+    "$sign" --cert "$work/cert.pem" --key "$work/key.pem" --pass-file "$work/passphrase" \
+      "$release/unsigned.msi" "$release/PcSecurityCheck.msi" >"$work/sign.log" 2>&1; then
+  verify "$release/PcSecurityCheck.msi" || fail "release order: the signed package does not verify"
+  msiextract -C "$release/extracted" "$release/PcSecurityCheck.msi" >/dev/null 2>&1
+  held=$(find "$release/extracted" -type f)
+  if [ "$(printf '%s\n' "$held" | wc -l)" -ne 1 ] || ! cmp -s "$held" "$work/signed-file.exe"; then
+    fail "release order: the package does not hold the signed exe (it holds: ${held:-nothing})"
+  fi
+  [ "$(identity "$release/PcSecurityCheck.msi")" = "$(identity "$msi")" ] ||
+    fail "release order: packaging the signed exe changed the product code or version"
+  # The check of a received package: made again from the exe it holds, it holds what the
+  # received one holds without its signature.
+  if ! { "$root/tools/package.sh" "$held" "$release/rebuilt.msi" >"$work/package.log" 2>&1 &&
+      osslsigncode remove-signature -in "$release/PcSecurityCheck.msi" -out "$release/received-unsigned.msi" \
+        >/dev/null 2>&1 &&
+      dump "$release/rebuilt.msi" "$release/a" && dump "$release/received-unsigned.msi" "$release/b" &&
+      diff -r "$release/a" "$release/b" >/dev/null; }; then
+    fail "release order: the package made again from the exe it holds is not the signed one without its signature"
+  fi
 else
-  fail "signing with an unencrypted key failed"
+  cat "$work/package.log" "$work/sign.log"
+  fail "release order: the signed exe could not be packaged and the package signed"
 fi
 
 echo "sign_roundtrip: $failures failure(s)"

@@ -1,0 +1,194 @@
+"""The package's tables, read with msitools' msiinfo, against what IT and Windows Installer need.
+
+  msi_tables.py check MSI EXE          MSI holds EXE as the package must: per machine, the file,
+                                       folder, shortcut, version, upgrade and downgrade rules
+  msi_tables.py pair OLDER.msi NEWER.msi  NEWER is the next version of the same product
+
+Prints one line per case, PASS or FAIL with what was found, and exits 1 if any failed.
+"""
+import filecmp
+import os
+import subprocess
+import sys
+import tempfile
+
+import pefile
+
+UPGRADE_CODE = "{776B4018-F01E-4174-B441-486B09A8C849}"
+PRODUCT_NAME = "Norvale Corp. PC Security Check"
+MANUFACTURER = "Norvale Corp."
+ORGANISATION_FOLDER = "Norvale Corp"
+# Upgrade table attributes.
+ONLY_DETECT, VERSION_MIN_INCLUSIVE, VERSION_MAX_INCLUSIVE = 0x2, 0x100, 0x200
+COMPONENT_64BIT, COMPONENT_PERMANENT = 0x100, 0x10
+# The Word Count summary property: set, this bit says the package needs no elevation (per user).
+NO_ELEVATION = 0x8
+PER_USER_FOLDERS = {"AppDataFolder", "LocalAppDataFolder", "PersonalFolder", "DesktopFolder",
+                    "StartMenuFolder", "StartupFolder", "FavoritesFolder", "TemplateFolder"}
+
+
+def table(msi, name):
+    """The rows of one table as dicts by column name."""
+    # msiinfo writes the streams of a table it exports into the current folder.
+    with tempfile.TemporaryDirectory() as work:
+        text = subprocess.run(["msiinfo", "export", os.path.abspath(msi), name], check=True,
+                              capture_output=True, text=True, encoding="cp1252", cwd=work).stdout
+    lines = text.replace("\r\n", "\n").split("\n")
+    columns = lines[0].split("\t")
+    return [dict(zip(columns, line.split("\t"))) for line in lines[3:] if line]
+
+
+def summary(msi):
+    return {int(row["PropertyId"]): row["Value"] for row in table(msi, "_SummaryInformation")}
+
+
+def properties(msi):
+    return {row["Property"]: row["Value"] for row in table(msi, "Property")}
+
+
+def exe_version(exe):
+    """FILEVERSION as four numbers, and the version resource's language."""
+    pe = pefile.PE(exe)
+    fixed = pe.VS_FIXEDFILEINFO[0]
+    version = (fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF,
+               fixed.FileVersionLS >> 16, fixed.FileVersionLS & 0xFFFF)
+    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if kind.id == pefile.RESOURCE_TYPE["RT_VERSION"]:
+            return version, kind.directory.entries[0].directory.entries[0].id
+    raise ValueError(f"{exe} has no version block")
+
+
+def version_key(text):
+    return tuple(int(part) for part in text.split("."))
+
+
+def holds_exe(msi, exe):
+    """Whether the package's cabinet holds EXE byte for byte (msiextract lays out its folders)."""
+    with tempfile.TemporaryDirectory() as work:
+        subprocess.run(["msiextract", "-C", work, msi], check=True, capture_output=True)
+        found = [os.path.join(folder, name) for folder, _, names in os.walk(work) for name in names]
+        return (len(found) == 1 and filecmp.cmp(found[0], exe, shallow=False)), \
+            [os.path.relpath(path, work) for path in found]
+
+
+def check(msi, exe):
+    props = properties(msi)
+    info = summary(msi)
+    files = table(msi, "File")
+    components = {row["Component"]: row for row in table(msi, "Component")}
+    directories = {row["Directory"]: row for row in table(msi, "Directory")}
+    shortcuts = table(msi, "Shortcut")
+    upgrades = table(msi, "Upgrade")
+    conditions = table(msi, "LaunchCondition")
+    execute = {row["Action"]: int(row["Sequence"]) for row in table(msi, "InstallExecuteSequence")}
+    interface = {row["Action"]: int(row["Sequence"]) for row in table(msi, "InstallUISequence")}
+    (major, minor, build, revision), language = exe_version(exe)
+    version = f"{major}.{minor}.{build}"
+    the_file = files[0] if len(files) == 1 else {}
+    component = components.get(the_file.get("Component_"), {})
+    folder = directories.get(component.get("Directory_"), {})
+    shortcut = shortcuts[0] if len(shortcuts) == 1 else {}
+    older = [row for row in upgrades if row["ActionProperty"] == "WIX_UPGRADE_DETECTED"]
+    newer = [row for row in upgrades if row["ActionProperty"] == "WIX_DOWNGRADE_DETECTED"]
+    older = older[0] if len(older) == 1 else {}
+    newer = newer[0] if len(newer) == 1 else {}
+    secure = props.get("SecureCustomProperties", "").split(";")
+    held, extracted = holds_exe(msi, exe)
+    used_folders = {row["Directory_"] for row in components.values()} | \
+        {row["Directory_"] for row in shortcuts}
+
+    # name | passed | what was found
+    cases = [
+        ("per machine: ALLUSERS is 1", props.get("ALLUSERS") == "1" and "MSIINSTALLPERUSER" not in props,
+         f"ALLUSERS={props.get('ALLUSERS')!r} MSIINSTALLPERUSER={props.get('MSIINSTALLPERUSER')!r}"),
+        ("per machine: the package asks for elevation", not int(info.get(15, "0")) & NO_ELEVATION,
+         f"word count {info.get(15)}"),
+        ("no per-user parts: no registry values, no per-user folder",
+         not table(msi, "Registry") and not PER_USER_FOLDERS & set(directories),
+         f"{len(table(msi, 'Registry'))} registry rows, folders {sorted(directories)}"),
+        ("a 32-bit package", info.get(7) == "Intel;1033" and not
+         any(int(row["Attributes"] or 0) & COMPONENT_64BIT for row in components.values()),
+         f"template {info.get(7)!r}"),
+        ("the texts in Latin letters", props.get("ProductName") == PRODUCT_NAME and
+         props.get("Manufacturer") == MANUFACTURER, f"{props.get('ProductName')!r} by {props.get('Manufacturer')!r}"),
+        ("one file, PcSecurityCheck.exe, the exe's size", the_file.get("FileName") == "PcSecurityCheck.exe"
+         and the_file.get("FileSize") == str(os.path.getsize(exe)), f"{files}"),
+        ("the file's version and language are the exe's",
+         the_file.get("Version") == f"{major}.{minor}.{build}.{revision}" and the_file.get("Language") == str(language),
+         f"{the_file.get('Version')!r} {the_file.get('Language')!r}, exe {major}.{minor}.{build}.{revision} {language}"),
+        ("no file hash for the versioned exe", not table(msi, "MsiFileHash"), f"{table(msi, 'MsiFileHash')}"),
+        ("the cabinet holds the exe byte for byte", held, f"extracted {extracted}"),
+        ("the exe's component keys on it, removable, 32-bit",
+         component.get("KeyPath") == the_file.get("File") and component.get("ComponentId", "").startswith("{")
+         and not int(component.get("Attributes") or 0) & (COMPONENT_PERMANENT | COMPONENT_64BIT),
+         f"{component}"),
+        ("the folder: the organisation's, in the 32-bit Program Files", folder.get("DefaultDir") == ORGANISATION_FOLDER
+         and folder.get("Directory_Parent") == "ProgramFilesFolder", f"{folder}"),
+        ("only that folder and the Start menu are used", used_folders == {folder.get("Directory"), "ProgramMenuFolder"},
+         f"{sorted(used_folders)}"),
+        ("one Start-menu shortcut, named as the product", shortcut.get("Directory_") == "ProgramMenuFolder" and
+         shortcut.get("Name") == PRODUCT_NAME, f"{shortcuts}"),
+        ("the shortcut's target is the exe (not advertised)", shortcut.get("Target") == f"[#{the_file.get('File')}]"
+         and shortcut.get("Component_") == the_file.get("Component_")
+         and shortcut.get("WkDir") == folder.get("Directory"), f"{shortcut}"),
+        ("the product version is the exe's", props.get("ProductVersion") == version and revision == 0,
+         f"{props.get('ProductVersion')!r}, exe {major}.{minor}.{build}.{revision}"),
+        ("the upgrade code is the product's fixed one", props.get("UpgradeCode") == UPGRADE_CODE,
+         f"{props.get('UpgradeCode')!r}"),
+        ("the product and package codes are GUIDs", all(
+            len(code) == 38 and code.startswith("{") and code.upper() == code and code != "{" + "0" * 8 + "-0000-0000-0000-" + "0" * 12 + "}"
+            for code in (props.get("ProductCode", ""), info.get(9, ""))), f"{props.get('ProductCode')} {info.get(9)}"),
+        ("older versions are found to be replaced", older.get("UpgradeCode") == UPGRADE_CODE and not older.get("VersionMin")
+         and older.get("VersionMax") == version and not int(older.get("Attributes") or 0) & (ONLY_DETECT | VERSION_MAX_INCLUSIVE),
+         f"{older}"),
+        ("newer versions are found, only to stop", newer.get("UpgradeCode") == UPGRADE_CODE and newer.get("VersionMin") == version
+         and not newer.get("VersionMax") and int(newer.get("Attributes") or 0) & ONLY_DETECT
+         and not int(newer.get("Attributes") or 0) & VERSION_MIN_INCLUSIVE, f"{newer}"),
+        ("both findings reach the server side", {"WIX_UPGRADE_DETECTED", "WIX_DOWNGRADE_DETECTED"} <= set(secure),
+         f"{secure}"),
+        ("a newer version stops the install with a message",
+         any(row["Condition"] == "NOT WIX_DOWNGRADE_DETECTED" and "newer version" in row["Description"]
+             for row in conditions), f"{conditions}"),
+        ("the old version goes before the new is installed",
+         {"FindRelatedProducts", "RemoveExistingProducts"} <= set(execute) and "FindRelatedProducts" in interface
+         and execute.get("InstallValidate", 0) < execute.get("RemoveExistingProducts", 0) < execute.get("InstallInitialize", 0),
+         f"RemoveExistingProducts at {execute.get('RemoveExistingProducts')}"),
+        ("the summary's times are fixed", info.get(12) == info.get(13) and info.get(12) is not None,
+         f"created {info.get(12)}, saved {info.get(13)}"),
+    ]
+    return report(cases)
+
+
+def pair(older, newer):
+    old, new = properties(older), properties(newer)
+    old_code, new_code = summary(older).get(9), summary(newer).get(9)
+    cases = [
+        ("the same upgrade code", old.get("UpgradeCode") == new.get("UpgradeCode") == UPGRADE_CODE,
+         f"{old.get('UpgradeCode')} {new.get('UpgradeCode')}"),
+        ("a higher version", version_key(new["ProductVersion"]) > version_key(old["ProductVersion"]),
+         f"{old['ProductVersion']} -> {new['ProductVersion']}"),
+        ("another product code", old["ProductCode"] != new["ProductCode"], f"{old['ProductCode']} -> {new['ProductCode']}"),
+        ("another package code", old_code != new_code, f"{old_code} -> {new_code}"),
+    ]
+    return report(cases)
+
+
+def report(cases):
+    failed = 0
+    for name, passed, found in cases:
+        print(f"{'PASS' if passed else 'FAIL'} {name}" + ("" if passed else f"\n       found: {found}"))
+        failed += not passed
+    return 1 if failed else 0
+
+
+def main(argv):
+    if len(argv) == 4 and argv[1] == "check":
+        return check(argv[2], argv[3])
+    if len(argv) == 4 and argv[1] == "pair":
+        return pair(argv[2], argv[3])
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
