@@ -33,7 +33,6 @@ TForm::TForm(TFormOwner& application, const FormDesign& design)
                                       design.clientHeight}),
       application_(application),
       design_(design),
-      className_(design.className),
       scaling_(design_, DensityAt(POINT{design.left, design.top})) {
 
   WNDCLASSEXW windowClass{};
@@ -155,8 +154,8 @@ TControl& TForm::FindComponent(const char* name, ControlMaker maker) const {
 
 void TForm::DesignError(const pcsc::string& what) const {
   pcsc::string className;
-  for (const wchar_t c : className_) {
-    className += c < 0x80 ? static_cast<char>(c) : '?';
+  for (const wchar_t* c = design_.className; *c != L'\0'; ++c) {
+    className += *c < 0x80 ? static_cast<char>(*c) : '?';
   }
   throw pcsc::Error(className + ": " + what);
 }
@@ -205,9 +204,9 @@ bool TForm::PreTranslateMessage(const MSG& message) {
 void TForm::CopyToClipboard() const {
   pcsc::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
   const int copied = GetWindowTextW(Handle(), caption.data(), static_cast<int>(caption.size()));
-  std::vector<pcsc::wstring> parts;
-  for (const OwnedControl& component : components_) {
-    parts.push_back(component.control->CopyText());
+  std::vector<pcsc::wstring> parts(components_.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    parts[i] = components_[i].control->CopyText();
   }
   // Nothing to do if another program holds the clipboard: the user can press Ctrl+C again.
   PutUnicodeText(Handle(),

@@ -106,7 +106,6 @@ class TForm : public TWinControl {
 
   TFormOwner& application_;
   const FormDesign design_;
-  pcsc::wstring className_;
   // Its font outlives the windows that use it: members go in reverse order.
   FormScaling scaling_;
   TFocusChain focus_{*this};
