@@ -4,9 +4,6 @@
 
 #include <windowsx.h>
 
-#include "FocusChain.h"
-#include "ExtCtrls.h"
-
 TGraphicControl::TGraphicControl(TWinControl& parent, const DesignRect& bounds)
     : TControl(&parent, bounds) {
   parent.GraphicChildren().Add(*this);
@@ -21,17 +18,6 @@ void TGraphicControl::NotifyAccessible(DWORD event, std::size_t index) const {
   const HWND window = Parent()->Handle();
   if (window != nullptr) {
     NotifyWinEvent(event, window, OBJID_CLIENT, Parent()->GraphicChildren().ChildId(*this, index));
-  }
-}
-
-bool TGraphicControl::PartFocused(std::size_t index) const {
-  const TFocusChain* chain = Parent()->FocusChain();
-  return chain != nullptr && chain->PartFocused(*this, index);
-}
-
-void TGraphicControl::PartsChanged() const {
-  if (TFocusChain* chain = Parent()->FocusChain()) {
-    chain->PartsChanged(*this);
   }
 }
 
@@ -80,8 +66,9 @@ LRESULT TWinControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_KILLFOCUS:
-      if (TFocusChain* chain = FocusChain()) {
-        chain->FocusLeft(*this, reinterpret_cast<HWND>(wParam));
+      // What a windowless part drew for the focus goes with it.
+      if (!graphicChildren_.Empty()) {
+        InvalidateRect(handle_, nullptr, FALSE);
       }
       break;
     case TGraphicChildren::kActionMessage:
@@ -124,14 +111,6 @@ void TWinControl::OnPaint() {
 
 LRESULT TWinControl::OnGetObject(WPARAM wParam, DWORD objectId) {
   return objectId == static_cast<DWORD>(OBJID_CLIENT) ? graphicChildren_.ClientObject(wParam) : 0;
-}
-
-bool TWinControl::OnTimer(UINT_PTR id) const {
-  if (timer_ == nullptr || id != TTimer::kId) {
-    return false;
-  }
-  timer_->Elapsed();
-  return true;
 }
 
 bool TWinControl::OnSetCursor(HWND window, UINT hitTest) {

@@ -41,3 +41,12 @@ void TTimer::Elapsed() {
     OnTimer(this);
   }
 }
+
+// The window's side of its timer, here with the timer it serves.
+bool TWinControl::OnTimer(UINT_PTR id) const {
+  if (timer_ == nullptr || id != TTimer::kId) {
+    return false;
+  }
+  timer_->Elapsed();
+  return true;
+}

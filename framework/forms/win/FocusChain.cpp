@@ -16,6 +16,18 @@ bool IsRepeat(LPARAM keyData) { return (keyData & (LPARAM{1} << 30)) != 0; }
 
 }  // namespace
 
+// The windowless control's side of the chain, here with the chain it asks.
+bool TGraphicControl::PartFocused(std::size_t index) const {
+  const TFocusChain* chain = Parent()->FocusChain();
+  return chain != nullptr && chain->PartFocused(*this, index);
+}
+
+void TGraphicControl::PartsChanged() const {
+  if (TFocusChain* chain = Parent()->FocusChain()) {
+    chain->PartsChanged(*this);
+  }
+}
+
 void TFocusChain::Add(int tabOrder, TWinControl& control) {
   const auto later = [tabOrder](const Entry& other) { return other.tabOrder > tabOrder; };
   tabOrder_.insert(std::find_if(tabOrder_.begin(), tabOrder_.end(), later),
@@ -158,14 +170,12 @@ bool TFocusChain::KeyDown(WPARAM key, LPARAM keyData) {
 }
 
 void TFocusChain::Deactivated() {
+  // WM_ACTIVATE comes before the focus goes, as the system's dialogs rely on when they save
+  // theirs; the part's rectangle goes with the focus (WM_KILLFOCUS).
   const Stop focused = Focused();
   if (focused.window != nullptr) {
     saved_ = focused;
-  } else if (part_.owner != nullptr) {
-    // The system may have taken the focus already.
-    saved_ = part_;
   }
-  InvalidatePart();
 }
 
 void TFocusChain::Activated() {
@@ -175,18 +185,6 @@ void TFocusChain::Activated() {
     FocusOn(saved);
   } else {
     FocusFirst();
-  }
-}
-
-void TFocusChain::FocusLeft(const TWinControl& window, HWND to) {
-  if (part_.owner == nullptr || part_.window != &window) {
-    return;
-  }
-  InvalidatePart();
-  // A click on another control of the form takes the focus from the part; leaving for another
-  // window keeps it for the return.
-  if (to != nullptr && (to == form_.Handle() || IsChild(form_.Handle(), to) != FALSE)) {
-    part_ = {};
   }
 }
 

@@ -52,8 +52,6 @@ class TFocusChain {
   // dialogs restore theirs.
   void Activated();
   void Deactivated();
-  // A window of the form lost the real focus to `to` (WM_KILLFOCUS).
-  void FocusLeft(const TWinControl& window, HWND to);
   // owner's parts changed (a new text): a focused part that is gone gives the focus to the first
   // control that takes it.
   void PartsChanged(const TGraphicControl& owner);
@@ -78,7 +76,9 @@ class TFocusChain {
   };
   TWinControl& form_;
   std::vector<Entry> tabOrder_;
-  // The part whose window's real focus stands for it; no owner when the focus is a window's own.
+  // The part the chain last gave the focus to. It stands for the real focus only while its
+  // window has that: a click on another control moves the real focus and leaves this standing
+  // for nothing.
   Stop part_;
   // What had the focus when the form was left.
   Stop saved_;

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "AccessibleClient.h"
 #include "Utf8.h"
+#include "win32/ComPtr.h"
 
 namespace {
 
@@ -12,41 +14,24 @@ namespace {
 std::vector<FocusEvent>* recorded = nullptr;
 DWORD recordedProcess = 0;
 
-VARIANT Child(LONG id) {
-  VARIANT child{};
-  child.vt = VT_I4;
-  child.lVal = id;
-  return child;
-}
-
-IAccessible* ClientObject(HWND window) {
-  IAccessible* object = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                        reinterpret_cast<void**>(&object)))) {
-    return nullptr;
-  }
-  return object;
-}
-
 void ReadObject(FocusEvent& event) {
-  IAccessible* object = nullptr;
+  ComPtr<IAccessible> object;
   VARIANT child{};
   if (FAILED(AccessibleObjectFromEvent(event.window, static_cast<DWORD>(event.object),
-                                       static_cast<DWORD>(event.child), &object, &child)) ||
-      object == nullptr) {
+                                       static_cast<DWORD>(event.child), object.Receive(),
+                                       &child)) ||
+      !object) {
     return;
   }
   VARIANT role{};
   if (SUCCEEDED(object->get_accRole(child, &role)) && role.vt == VT_I4) {
     event.role = role.lVal;
   }
-  BSTR name = nullptr;
-  if (SUCCEEDED(object->get_accName(child, &name)) && name != nullptr) {
-    event.name = name;
+  Bstr name;
+  if (SUCCEEDED(object->get_accName(child, name.Receive()))) {
+    event.name = name.Text();
   }
-  SysFreeString(name);
   VariantClear(&child);
-  object->Release();
 }
 
 }  // namespace
@@ -121,8 +106,8 @@ std::string FocusEvents::Describe(const std::vector<FocusEvent>& events) {
 }
 
 LONG AccFocusOf(HWND window) {
-  IAccessible* object = ClientObject(window);
-  if (object == nullptr) {
+  const ComPtr<IAccessible> object = ClientObject(window);
+  if (!object) {
     return -1;
   }
   VARIANT focus{};
@@ -131,7 +116,6 @@ LONG AccFocusOf(HWND window) {
     answer = focus.lVal;
   }
   VariantClear(&focus);
-  object->Release();
   return answer;
 }
 
@@ -143,9 +127,9 @@ HWND FocusWindowOf(HWND form) {
 }
 
 FocusState FocusStateOf(HWND window, LONG child) {
-  IAccessible* object = ClientObject(window);
+  const ComPtr<IAccessible> object = ClientObject(window);
   FocusState state;
-  if (object == nullptr) {
+  if (!object) {
     return state;
   }
   VARIANT flags{};
@@ -153,6 +137,5 @@ FocusState FocusStateOf(HWND window, LONG child) {
     state.focusable = (flags.lVal & STATE_SYSTEM_FOCUSABLE) != 0;
     state.focused = (flags.lVal & STATE_SYSTEM_FOCUSED) != 0;
   }
-  object->Release();
   return state;
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ComThread.h"
+#include "AccessibleClient.h"
 #include "FocusEvents.h"
 #include "Input.h"
 #include "Label.h"
@@ -141,8 +141,8 @@ void WithRunningText(Session& s) {
   const LabelReading r = s.WaitForLabel(true);
   c.Expect(r.blue == 0 && r.textRows == 2, "the running text, with no link, is shown");
   c.Expect(FocusOf(s.Form()) == s.Button(), "at start the exit button has the focus");
-  const ComThread com;
-  c.Expect(com.Ok(), "COM starts in the driver");
+  const ClientApartment com;
+  c.Expect(SUCCEEDED(com.Joined()), "COM starts in the driver");
   const std::vector<FocusEvent> afterTab =
       HearFocusEvents(s.Program().Id(), [&] { PressPumping(s, {}, VK_TAB); });
   c.Expect(FocusOf(s.Form()) == s.Button(), "with no link, Tab leaves the focus on the button");
@@ -176,8 +176,8 @@ void WithLink(Session& s) {
   RECT aroundLink = BlueBounds(atRest, column);
   InflateRect(&aroundLink, 4, 4);
 
-  const ComThread com;
-  c.Expect(com.Ok(), "COM starts in the driver");
+  const ClientApartment com;
+  c.Expect(SUCCEEDED(com.Joined()), "COM starts in the driver");
   ExpectLinkAnnounced(s, HearFocusEvents(s.Program().Id(), [&] { PressPumping(s, {}, VK_TAB); }),
                       "after Tab");
   const Screenshot focused = Screenshot::Take();

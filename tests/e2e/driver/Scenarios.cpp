@@ -9,7 +9,7 @@
 #include <functional>
 #include <map>
 
-#include "ComThread.h"
+#include "AccessibleClient.h"
 #include "Input.h"
 #include "KeyboardScenario.h"
 #include "Label.h"
@@ -895,13 +895,6 @@ void ScenarioFollow(Session& s) {
   EndByEsc(s);
 }
 
-VARIANT Child(LONG id) {
-  VARIANT child{};
-  child.vt = VT_I4;
-  child.lVal = id;
-  return child;
-}
-
 // A text property of a child, empty when it has none (Text is the status-text enum here).
 std::wstring Property(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*),
                       IAccessible& object, LONG child) {
@@ -934,8 +927,8 @@ void ScenarioScreenReader(Session& s) {
     return;
   }
   ExpectStatusText(s, Text::kMissing);
-  const ComThread com;
-  if (!c.Expect(com.Ok(), "COM starts in the driver")) {
+  const ClientApartment com;
+  if (!c.Expect(SUCCEEDED(com.Joined()), "COM starts in the driver")) {
     return;
   }
   IAccessible* found = nullptr;
