@@ -43,7 +43,9 @@ std::vector<TFocusChain::Stop> TFocusChain::Stops() const {
     for (TGraphicControl* child : entry.control->GraphicChildren().Children()) {
       const std::vector<TAccessiblePart> parts = child->AccessibleParts();
       for (std::size_t part = 0; part < parts.size(); ++part) {
-        if ((parts[part].state & STATE_SYSTEM_FOCUSABLE) != 0) {
+        // What is not on the screen takes no Tab: the system's dialogs skip hidden controls.
+        if ((parts[part].state & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_INVISIBLE)) ==
+            STATE_SYSTEM_FOCUSABLE) {
           stops.push_back({entry.control, child, part});
         }
       }
@@ -186,6 +188,23 @@ void TFocusChain::Activated() {
   } else {
     FocusFirst();
   }
+}
+
+void TFocusChain::TakeFocus(TWinControl& window, const TGraphicControl& owner, std::size_t part) {
+  // The chain's stops name the owner as a non-const control; the one stop that matches is found
+  // among them rather than made from a cast.
+  const std::vector<Stop> stops = Stops();
+  const auto at = std::find_if(stops.begin(), stops.end(), [&](const Stop& stop) {
+    return stop.window == &window && stop.owner == &owner && stop.part == part;
+  });
+  if (at == stops.end()) {
+    return;
+  }
+  if (GetActiveWindow() != form_.Handle()) {
+    saved_ = *at;
+    return;
+  }
+  FocusOn(*at);
 }
 
 void TFocusChain::PartsChanged(const TGraphicControl& owner) {
