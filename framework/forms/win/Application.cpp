@@ -176,8 +176,8 @@ HWND TApplication::ActivationTarget() const {
   // What the system does for a disabled owner: the activation goes to its last active popup.
   // Wine 8 answers the owner itself while its box is up; the box is then the enabled window
   // that the form owns.
-  const HWND popup =
-      user32_.getLastActivePopup != nullptr ? user32_.getLastActivePopup(form) : form;
+  const HWND popup = user32_.getLastActivePopup != nullptr ? user32_.getLastActivePopup(form)
+                                                           : GetLastActivePopup(form);
   return popup != form && popup != nullptr ? popup : EnabledPopupOf(form);
 }
 

@@ -12,10 +12,11 @@
 #include "win32/ScopedWin.h"
 
 // The loop's calls, as a table so that a test can hand its own: its next message, and the
-// popup that an activation of the program goes to while the form is disabled under it.
+// popup that an activation of the program goes to while the form is disabled under it (null:
+// the system's).
 struct MessageLoopApi {
   decltype(&::GetMessageW) getMessage = nullptr;
-  decltype(&::GetLastActivePopup) getLastActivePopup = &::GetLastActivePopup;
+  decltype(&::GetLastActivePopup) getLastActivePopup = nullptr;
 };
 
 class TApplication : public TFormOwner {

@@ -190,21 +190,17 @@ void TFocusChain::Activated() {
   }
 }
 
-void TFocusChain::TakeFocus(TWinControl& window, const TGraphicControl& owner, std::size_t part) {
-  // The chain's stops name the owner as a non-const control; the one stop that matches is found
-  // among them rather than made from a cast.
-  const std::vector<Stop> stops = Stops();
-  const auto at = std::find_if(stops.begin(), stops.end(), [&](const Stop& stop) {
-    return stop.window == &window && stop.owner == &owner && stop.part == part;
-  });
-  if (at == stops.end()) {
+void TFocusChain::TakeFocus(const Stop& stop) {
+  if (!PartIsStop(stop)) {
     return;
   }
-  if (GetActiveWindow() != form_.Handle()) {
-    saved_ = *at;
+  // The form is inactive while the thread's focus is in none of its windows.
+  const HWND focus = GetFocus();
+  if (focus == nullptr || GetAncestor(focus, GA_ROOT) != form_.Handle()) {
+    saved_ = stop;
     return;
   }
-  FocusOn(*at);
+  FocusOn(stop);
 }
 
 void TFocusChain::PartsChanged(const TGraphicControl& owner) {

@@ -55,9 +55,9 @@ class TFocusChain {
   // The form is being hidden or minimised: the focused stop is remembered then too, as the
   // system's dialogs do, since the focus may leave it before the form is deactivated.
   void Hiding() { Deactivated(); }
-  // A screen reader moves the focus to part `part` of `owner`, held in `window`: it takes it
-  // when it is a stop. While the form is inactive it is where the focus comes back to.
-  void TakeFocus(TWinControl& window, const TGraphicControl& owner, std::size_t part);
+  // A screen reader moves the focus to a part: it takes it when it is a stop. While the form is
+  // inactive it is where the focus comes back to.
+  void TakeFocus(const Stop& stop);
   // owner's parts changed (a new text): a focused part that is gone gives the focus to the first
   // control that takes it.
   void PartsChanged(const TGraphicControl& owner);

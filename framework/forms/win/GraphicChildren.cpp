@@ -149,8 +149,8 @@ bool TGraphicChildren::PostAction(std::size_t index) const {
 
 void TGraphicChildren::TakeFocus(std::size_t index) {
   TFocusChain* chain = window_.FocusChain();
-  if (const TGraphicControl* child = PartAt(index); child != nullptr && chain != nullptr) {
-    chain->TakeFocus(window_, *child, index);
+  if (TGraphicControl* child = PartAt(index); child != nullptr && chain != nullptr) {
+    chain->TakeFocus({&window_, child, index});
   }
 }
 
