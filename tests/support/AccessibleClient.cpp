@@ -10,6 +10,11 @@ ComPtr<IAccessible> ClientObject(HWND window) {
   return object;
 }
 
+HRESULT AccSelect(HWND window, LONG flags, LONG child) {
+  const ComPtr<IAccessible> object = ClientObject(window);
+  return object ? object->accSelect(flags, Child(child)) : E_FAIL;
+}
+
 VARIANT Child(LONG id) {
   VARIANT child{};
   child.vt = VT_I4;

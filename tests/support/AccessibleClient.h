@@ -32,6 +32,10 @@ class ClientApartment {
 // The window's client object as a screen reader fetches it (AccessibleObjectFromWindow), or null.
 ComPtr<IAccessible> ClientObject(HWND window);
 
+// accSelect on child `child` of the window's client object, as a screen reader moves the focus
+// or the selection; E_FAIL when the object cannot be had.
+HRESULT AccSelect(HWND window, LONG flags, LONG child);
+
 // A child id as IAccessible's methods take it.
 VARIANT Child(LONG id);
 

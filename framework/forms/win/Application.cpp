@@ -17,6 +17,10 @@ namespace {
 constexpr wchar_t kApplicationClass[] = L"TApplication";
 // Posted to the application's window: the restore of a minimised start is done, show the form.
 constexpr UINT kShowMainForm = WM_APP;
+// Posted to the application's window: activate the popup in front of the disabled form. Done
+// from the loop rather than within the application window's own WM_ACTIVATE, where Wine 8 leaves
+// the box inactive.
+constexpr UINT kActivatePopup = WM_APP + 3;
 // The exe's icon resource, which the taskbar entry shows.
 constexpr int kApplicationIconId = 1;
 
@@ -39,6 +43,28 @@ bool IsMinimisedStart(int showCommand) {
 
 // The application's failures, raised in one place so that they share the code that raises them.
 [[noreturn]] void Fail(const char* what) { throw pcsc::Error(what); }
+
+struct PopupSearch {
+  HWND owner;
+  HWND found;
+};
+
+BOOL CALLBACK FindEnabledPopup(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<PopupSearch*>(data);
+  if (GetWindow(window, GW_OWNER) == search.owner && IsWindowVisible(window) != FALSE &&
+      IsWindowEnabled(window) != FALSE) {
+    search.found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A shown, enabled window of this thread that `owner` owns: the modal box that disabled it.
+HWND EnabledPopupOf(HWND owner) {
+  PopupSearch search{owner, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), &FindEnabledPopup, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 pcsc::wstring MessageOf(const std::exception* error) {
   return error != nullptr ? Widen(CP_ACP, error->what()) : pcsc::wstring(L"Unknown error");
@@ -94,6 +120,7 @@ void TApplication::Run(int showCommand, const MessageLoopApi& user32) {
   if (mainForm_ == nullptr) {
     return;
   }
+  user32_ = user32;
   if (IsMinimisedStart(showCommand)) {
     // Only the taskbar entry for now; the form comes when the user restores the application.
     mainFormWaitsForRestore_ = true;
@@ -138,6 +165,22 @@ void TApplication::ShowException(const std::exception* error) const {
   errorBoxShown_ = false;
 }
 
+HWND TApplication::ActivationTarget() const {
+  if (mainForm_ == nullptr || !mainForm_->Visible()) {
+    return nullptr;
+  }
+  const HWND form = mainForm_->Handle();
+  if (IsWindowEnabled(form) != FALSE) {
+    return form;
+  }
+  // What the system does for a disabled owner: the activation goes to its last active popup.
+  // Wine 8 answers the owner itself while its box is up; the box is then the enabled window
+  // that the form owns.
+  const HWND popup = user32_.getLastActivePopup != nullptr ? user32_.getLastActivePopup(form)
+                                                           : GetLastActivePopup(form);
+  return popup != form && popup != nullptr ? popup : EnabledPopupOf(form);
+}
+
 HWND TApplication::ErrorBoxOwner() const {
   // MessageBox disables its owner, and only its owner: a form owned by a window that owns the box
   // as well would stay open to clicks, keys and its own timers under it.
@@ -175,13 +218,25 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       ShowMainForm(SW_SHOWNORMAL);
       return 0;
     case WM_ACTIVATE:
-      // The taskbar entry activates this window; the user means the main form.
-      if (LOWORD(wParam) != WA_INACTIVE && mainForm_ != nullptr && mainForm_->Visible() &&
-          IsWindowEnabled(mainForm_->Handle())) {
-        SetActiveWindow(mainForm_->Handle());
-        return 0;
+      // The taskbar entry activates this window; the user means the main form, or the box in
+      // front of it. Left to DefWindowProc, the keyboard would go to this window of no size.
+      if (LOWORD(wParam) != WA_INACTIVE) {
+        if (const HWND target = ActivationTarget()) {
+          if (target == mainForm_->Handle()) {
+            SetActiveWindow(target);
+          } else {
+            // Once this activation is over, from the loop (see kActivatePopup).
+            PostMessageW(Handle(), kActivatePopup, 0, 0);
+          }
+          return 0;
+        }
       }
       break;
+    case kActivatePopup:
+      if (const HWND target = ActivationTarget()) {
+        SetActiveWindow(target);
+      }
+      return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE && mainForm_ != nullptr) {
         mainForm_->Close();

@@ -74,6 +74,9 @@ LRESULT TWinControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case TGraphicChildren::kActionMessage:
       OnPartAction(wParam);
       return 0;
+    case TGraphicChildren::kFocusMessage:
+      graphicChildren_.TakeFocus(wParam);
+      return 0;
     case WM_TIMER:
       if (OnTimer(wParam)) {
         return 0;

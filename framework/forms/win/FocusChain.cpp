@@ -43,7 +43,9 @@ std::vector<TFocusChain::Stop> TFocusChain::Stops() const {
     for (TGraphicControl* child : entry.control->GraphicChildren().Children()) {
       const std::vector<TAccessiblePart> parts = child->AccessibleParts();
       for (std::size_t part = 0; part < parts.size(); ++part) {
-        if ((parts[part].state & STATE_SYSTEM_FOCUSABLE) != 0) {
+        // What is not on the screen takes no Tab: the system's dialogs skip hidden controls.
+        if ((parts[part].state & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_INVISIBLE)) ==
+            STATE_SYSTEM_FOCUSABLE) {
           stops.push_back({entry.control, child, part});
         }
       }
@@ -186,6 +188,19 @@ void TFocusChain::Activated() {
   } else {
     FocusFirst();
   }
+}
+
+void TFocusChain::TakeFocus(const Stop& stop) {
+  if (!PartIsStop(stop)) {
+    return;
+  }
+  // The form is inactive while the thread's focus is in none of its windows.
+  const HWND focus = GetFocus();
+  if (focus == nullptr || GetAncestor(focus, GA_ROOT) != form_.Handle()) {
+    saved_ = stop;
+    return;
+  }
+  FocusOn(stop);
 }
 
 void TFocusChain::PartsChanged(const TGraphicControl& owner) {

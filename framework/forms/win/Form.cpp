@@ -87,9 +87,7 @@ void TForm::Place(int left, int top) const {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     GetWindowPlacement(Handle(), &placement);
-    RECT& restored = placement.rcNormalPosition;
-    restored.right = restored.left + frame.cx;
-    restored.bottom = restored.top + frame.cy;
+    placement = scaling_.MinimisedPlacement(placement);
     SetWindowPlacement(Handle(), &placement);
     return;
   }
@@ -261,6 +259,16 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       return 0;
+    case WM_SHOWWINDOW:
+      if (wParam == FALSE) {
+        focus_.Hiding();
+      }
+      break;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        focus_.Hiding();
+      }
+      break;
     case WM_CLOSE:
       Close();
       return 0;

@@ -7,6 +7,7 @@
 
 #include "Accessible.h"
 #include "Controls.h"
+#include "FocusChain.h"
 #include "win32/ScopedWin.h"
 
 TGraphicChildren::TGraphicChildren(TWinControl& window) : window_(window) {}
@@ -125,19 +126,36 @@ std::vector<TAccessiblePart> TGraphicChildren::Parts() const {
   return parts;
 }
 
-void TGraphicChildren::DoAction(std::size_t index) {
+TGraphicControl* TGraphicChildren::PartAt(std::size_t& index) const {
   for (TGraphicControl* child : children_) {
     const std::size_t count = child->AccessibleParts().size();
     if (index < count) {
-      child->DoAccessibleAction(index);
-      return;
+      return child;
     }
     index -= count;
+  }
+  return nullptr;
+}
+
+void TGraphicChildren::DoAction(std::size_t index) {
+  if (TGraphicControl* child = PartAt(index)) {
+    child->DoAccessibleAction(index);
   }
 }
 
 bool TGraphicChildren::PostAction(std::size_t index) const {
   return PostMessageW(window_.Handle(), kActionMessage, index, 0) != FALSE;
+}
+
+void TGraphicChildren::TakeFocus(std::size_t index) {
+  TFocusChain* chain = window_.FocusChain();
+  if (TGraphicControl* child = PartAt(index); child != nullptr && chain != nullptr) {
+    chain->TakeFocus({&window_, child, index});
+  }
+}
+
+bool TGraphicChildren::PostFocus(std::size_t index) const {
+  return PostMessageW(window_.Handle(), kFocusMessage, index, 0) != FALSE;
 }
 
 long TGraphicChildren::ChildId(const TGraphicControl& child, std::size_t index) const {

@@ -54,6 +54,11 @@ class TGraphicChildren : public WindowParts {
   // not be posted.
   bool PostAction(std::size_t index) const override;
   static constexpr UINT kActionMessage = WM_APP;
+  // Gives part `index` of Parts() the keyboard focus through the form's focus chain.
+  void TakeFocus(std::size_t index);
+  // Has the window do that from its message loop: kFocusMessage with the index.
+  bool PostFocus(std::size_t index) const override;
+  static constexpr UINT kFocusMessage = WM_APP + 2;
   // The child id, in the window's client object, of part `index` of `child`'s parts, or
   // CHILDID_SELF for the kWholeWindow index (see TGraphicControl) or a child not held here.
   long ChildId(const TGraphicControl& child, std::size_t index) const;
@@ -65,6 +70,9 @@ class TGraphicChildren : public WindowParts {
 
  private:
   TGraphicControl* ChildAt(int x, int y) const;
+  // The child that part `index` of Parts() belongs to, with `index` made its own part's; null
+  // when there is no such part.
+  TGraphicControl* PartAt(std::size_t& index) const;
 
   TWinControl& window_;
   std::vector<TGraphicControl*> children_;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -71,6 +72,50 @@ void ExpectLinkAnnounced(Session& s, const std::vector<FocusEvent>& events,
   c.Expect(AccFocusOf(s.GroupBox()) == kLinkChild,
            when + ": the group box's object names the link as focused",
            "get_accFocus " + Num(AccFocusOf(s.GroupBox())));
+}
+
+// Pumps this thread's messages until `condition` holds; false when the time runs out. Long
+// enough for a loaded machine, where the emulated program answers slowly.
+template <typename Condition>
+bool PumpUntil(Condition condition, DWORD milliseconds = 20000) {
+  const ULONGLONG end = GetTickCount64() + milliseconds;
+  while (!condition()) {
+    if (GetTickCount64() >= end) {
+      return false;
+    }
+    PumpMessagesFor(100);
+  }
+  return true;
+}
+
+// With the link focused: the form hidden and shown again, as another program may do it, and
+// then a screen reader's "move the focus here" from the button. Each time the focus ends on the
+// link, and a screen reader hears of it there.
+void LinkFocusedAgainAfterHidingAndByReader(Session& s) {
+  Checks& c = s.Check();
+  const HWND form = s.Form();
+  ShowWindow(form, SW_HIDE);
+  c.Expect(PumpUntil([&] { return IsWindowVisible(form) == FALSE; }), "the form is hidden");
+  const std::vector<FocusEvent> shown = HearFocusEvents(s.Program().Id(), [&] {
+    ShowWindow(form, SW_SHOW);
+    SetForegroundWindow(form);
+    PumpUntil([&] { return GetForegroundWindow() == form && FocusOf(form) != nullptr; });
+  });
+  c.Expect(GetForegroundWindow() == form, "the form is shown and in front again");
+  ExpectLinkAnnounced(s, shown, "hidden and shown again");
+
+  SetForegroundWindow(form);
+  PumpUntil([&] { return GetForegroundWindow() == form; });
+  Chord({VK_SHIFT}, VK_TAB);
+  c.Expect(PumpUntil([&] { return FocusOf(form) == s.Button(); }),
+           "Shift+Tab moves the focus to the button");
+  HRESULT selected = E_FAIL;
+  const std::vector<FocusEvent> selectedEvents = HearFocusEvents(
+      s.Program().Id(), [&] { selected = AccSelect(s.GroupBox(), SELFLAG_TAKEFOCUS, kLinkChild); });
+  char answer[16];
+  std::snprintf(answer, sizeof answer, "0x%08lx", static_cast<unsigned long>(selected));
+  c.Expect(selected == S_OK, "accSelect(SELFLAG_TAKEFOCUS) on the link answers S_OK", answer);
+  ExpectLinkAnnounced(s, selectedEvents, "after accSelect(SELFLAG_TAKEFOCUS)");
 }
 
 // The keys go to the window in front, so the form is brought there before each.
@@ -217,6 +262,8 @@ void WithLink(Session& s) {
   const NewInk again = InkAdded(atRest, Screenshot::Take(), label, aroundLink);
   c.Expect(again.count == ink.count, "coming back, the focus rectangle is drawn again",
            "new dark pixels " + Num(again.count) + ", before " + Num(ink.count));
+
+  LinkFocusedAgainAfterHidingAndByReader(s);
 
   OpenedWatch watch(opened);
   Press(s, {}, VK_RETURN);
