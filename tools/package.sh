@@ -29,7 +29,7 @@ done
 [ -f "$in" ] || { echo "package.sh: no such file: $in" >&2; exit 2; }
 
 # What the package takes from the exe, as shell assignments of these names.
-version='' file_version='' language='' upgrade_code='' product_code='' summary_time='' epoch=''
+version='' file_version='' language='' upgrade_code='' product_code='' summary_time='' epoch='' codepage=''
 facts=$("$python" "$here/package_facts.py" exe "$in" "$wxs") || exit 1
 eval "$facts"
 
@@ -58,6 +58,14 @@ fi
 msibuild "$msi" \
   -q "UPDATE \`File\` SET \`Version\` = '$file_version', \`Language\` = '$language' WHERE \`File\` = 'PcSecurityCheck.exe'" \
   -q "DELETE FROM \`MsiFileHash\` WHERE \`File_\` = 'PcSecurityCheck.exe'"
+
+# What the source asks for and wixl drops: the "short|long" names, the upgrade's place right
+# after InstallInitialize, and the database's code page (wixl leaves it 0).
+fixups=$("$python" "$here/package_facts.py" fixups "$wxs" "$msi") || exit 1
+queries=()
+while IFS= read -r query; do queries+=(-q "$query"); done <<<"$fixups"
+printf '\r\n\r\n%s\t_ForceCodepage\r\n' "$codepage" >"$work/_ForceCodepage.idt"
+msibuild "$msi" "${queries[@]}" -i "$work/_ForceCodepage.idt"
 
 # summary CODE: the summary with that package code and the fixed times (properties 9, 12, 13).
 summary() {
