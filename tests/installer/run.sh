@@ -117,8 +117,17 @@ readme_commands_silent() {
 
 # ---------------------------------------------------------------- the packages
 
+# readme_size: the package's size, as the README gives it for the build's package.
+readme_size() {
+  local quoted
+  quoted=$(grep -o '`build/win32/PcSecurityCheck.msi` ([0-9,]* bytes)' "$readme" | grep -o '[0-9,]* bytes' | tr -d ',')
+  echo "README: ${quoted:-no size}; the package: $(stat -c %s "$msi") bytes"
+  [[ $quoted == "$(stat -c %s "$msi") bytes" ]] || { echo "FAIL the README gives the package's size as ${quoted:-nothing}"; return 1; }
+}
+
 echo "installer: the package $msi, made from $exe"
 expect "the README's silent commands: /qn and /norestart, and their exit codes named" readme_commands_silent
+expect "the README's size of the package is this package's" readme_size
 expect "the package's tables" "$python" "$here/msi_tables.py" check "$msi" "$exe"
 
 # The next release: the exe with the next version in its version block, packaged as the build
