@@ -7,13 +7,15 @@
 # name-based UUID of the upgrade code and that version, so every build of one version has the
 # same. The bytes depend only on the exe and resources/installer/: the cabinet's file time and
 # the summary's times are the exe's link time (SOURCE_DATE_EPOCH in a release, otherwise 1980,
-# a cabinet's earliest), and the package code is derived from the package's contents. The
-# cmake target of the win32 preset runs it; sign the result with tools/sign.sh.
+# a cabinet's earliest), and the package code is derived from the package's contents. What the
+# source asks for and wixl 0.101 drops (short names, the upgrade's place, the code page) is
+# applied to the built database. The cmake target of the win32 preset runs it; sign the result
+# with tools/sign.sh.
 # Needs Debian's wixl and msitools, and python3.
 set -euo pipefail
 
 usage() {
-  sed -n '2,12s/^# \{0,1\}//p' "$0" >&2
+  sed -n '2,14s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 [ $# -eq 2 ] || usage
