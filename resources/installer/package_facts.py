@@ -16,8 +16,8 @@ import os
 import re
 import struct
 import subprocess
-import tempfile
 import sys
+import tempfile
 import time
 import uuid
 import xml.etree.ElementTree as ElementTree

@@ -120,6 +120,7 @@ readme_commands_silent() {
 # readme_size: the package's size, as the README gives it for the build's package.
 readme_size() {
   local quoted
+  # shellcheck disable=SC2016  # the backquotes are the README's own
   quoted=$(grep -o '`build/win32/PcSecurityCheck.msi` ([0-9,]* bytes)' "$readme" | grep -o '[0-9,]* bytes' | tr -d ',')
   echo "README: ${quoted:-no size}; the package: $(stat -c %s "$msi") bytes"
   [[ $quoted == "$(stat -c %s "$msi") bytes" ]] || { echo "FAIL the README gives the package's size as ${quoted:-nothing}"; return 1; }
@@ -341,8 +342,8 @@ expect "its entry in Programs and Features: 32-bit view, publisher, no Change" e
 expect "started from the shortcut's target, it shows the window with the missing text" window_from_shortcut
 
 expect "the same package again exits 0" run_readme install-again "msiexec /i PcSecurityCheck.msi" "$msi"
-expect "still one product, the same exe and one shortcut" \
-  eval 'expect_products "$code $version" && same_file "$exe" "$installed" && expect_shortcut'
+unchanged() { expect_products "$code $version" && same_file "$exe" "$installed" && expect_shortcut; }
+expect "still one product, the same exe and one shortcut" unchanged
 
 expect "the next version installs silently" run_readme upgrade "msiexec /i PcSecurityCheck.msi" "$next_msi"
 expect "one product installed: $next_version, the old one gone" expect_products "$next_code $next_version"
@@ -367,9 +368,11 @@ state after
 expect "the prefix holds nothing of the package: files and registry as before" \
   "$python" "$here/prefix_state.py" compare "$out/before.json" "$out/after.json" "${names[@]}"
 
-expect "installed again, then a silent uninstall by product code exits 0" \
-  eval 'run_readme reinstall "msiexec /i PcSecurityCheck.msi" "$msi" &&
-        run_readme uninstall-by-code "msiexec /x {product code}" "$msi" "$code"'
+installed_and_removed_by_code() {
+  run_readme reinstall "msiexec /i PcSecurityCheck.msi" "$msi" &&
+    run_readme uninstall-by-code "msiexec /x {product code}" "$msi" "$code"
+}
+expect "installed again, then a silent uninstall by product code exits 0" installed_and_removed_by_code
 expect "no product installed" expect_products
 state after-code
 expect "the prefix holds nothing of the package after that uninstall either" \
@@ -393,7 +396,7 @@ refused_package() {
   report=$("$python" "$here/prefix_state.py" compare "$out/before.json" "$out/$1.json" "${names[@]}") || status=1
   if ((status)) && [[ $3 == rollback ]]; then
     echo "left by Wine, which rolls back no failed install (Windows Installer does):"
-    sed 's/FAIL //' <<<"$report"
+    echo "${report//FAIL /}"
     return 0
   fi
   echo "$report"
