@@ -39,9 +39,7 @@ class DriverWindow {
                                 480, 240, 120, nullptr, nullptr, GetModuleHandleW(nullptr),
                                 nullptr)) {
     SetForegroundWindow(window_);
-    for (int i = 0; i < 30 && !InFront(); ++i) {
-      PumpMessagesFor(100);
-    }
+    PumpUntil([this] { return InFront(); }, kLoadedMachineWait);
     PumpMessagesFor(500);
   }
   ~DriverWindow() { DestroyWindow(window_); }
@@ -83,10 +81,15 @@ void Press(Session& s, std::initializer_list<WORD> modifiers, WORD key) {
 // The same, pumping while it waits, for while the driver holds a hook or a window.
 void PressPumping(Session& s, std::initializer_list<WORD> modifiers, WORD key) {
   SetForegroundWindow(s.Form());
-  for (int i = 0; i < 30 && GetForegroundWindow() != s.Form(); ++i) {
-    PumpMessagesFor(100);
-  }
+  PumpUntil([&] { return GetForegroundWindow() == s.Form(); }, kLoadedMachineWait);
   Chord(modifiers, key);
+}
+
+// Whether the last focus event heard so far comes from that window with that child.
+auto LastFocusOn(HWND window, LONG child) {
+  return [window, child](const std::vector<FocusEvent>& events) {
+    return !events.empty() && events.back().window == window && events.back().child == child;
+  };
 }
 
 // Pixels that are dark now and were not before: what the focus rectangle adds.
@@ -178,7 +181,10 @@ void WithLink(Session& s) {
 
   const ClientApartment com;
   c.Expect(SUCCEEDED(com.Joined()), "COM starts in the driver");
-  ExpectLinkAnnounced(s, HearFocusEvents(s.Program().Id(), [&] { PressPumping(s, {}, VK_TAB); }),
+  ExpectLinkAnnounced(s,
+                      HearFocusEventsUntil(
+                          s.Program().Id(), [&] { PressPumping(s, {}, VK_TAB); },
+                          LastFocusOn(s.GroupBox(), kLinkChild), kLoadedMachineWait),
                       "after Tab");
   const Screenshot focused = Screenshot::Take();
   const NewInk ink = InkAdded(atRest, focused, label, aroundLink);
@@ -204,14 +210,18 @@ void WithLink(Session& s) {
              "new dark pixels " + Num(away.count));
   }
   // Windows may give the form the front again by itself when the driver's window goes: those
-  // events count as the return.
-  const std::vector<FocusEvent> back = HearFocusEvents(s.Program().Id(), [&] {
-    other.reset();
-    SetForegroundWindow(s.Form());
-    for (int i = 0; i < 30 && GetForegroundWindow() != s.Form(); ++i) {
-      PumpMessagesFor(100);
-    }
-  });
+  // events count as the return. Heard until the form is in front and the link announced.
+  const auto linkAnnounced = LastFocusOn(s.GroupBox(), kLinkChild);
+  const std::vector<FocusEvent> back = HearFocusEventsUntil(
+      s.Program().Id(),
+      [&] {
+        other.reset();
+        SetForegroundWindow(s.Form());
+      },
+      [&](const std::vector<FocusEvent>& events) {
+        return GetForegroundWindow() == s.Form() && linkAnnounced(events);
+      },
+      kLoadedMachineWait);
   c.Expect(GetForegroundWindow() == s.Form(), "the form comes back to the front");
   ExpectLinkAnnounced(s, back, "coming back");
   const NewInk again = InkAdded(atRest, Screenshot::Take(), label, aroundLink);
@@ -228,8 +238,9 @@ void WithLink(Session& s) {
   ExpectOpened(s, watch, "Space on the link opens it once more", 2);
   c.Expect(s.Program().Running() && IsWindowVisible(s.Form()), "after Space the window stays");
 
-  const std::vector<FocusEvent> toButton =
-      HearFocusEvents(s.Program().Id(), [&] { PressPumping(s, {VK_SHIFT}, VK_TAB); });
+  const std::vector<FocusEvent> toButton = HearFocusEventsUntil(
+      s.Program().Id(), [&] { PressPumping(s, {VK_SHIFT}, VK_TAB); },
+      LastFocusOn(s.Button(), CHILDID_SELF), kLoadedMachineWait);
   c.Expect(FocusOf(s.Form()) == s.Button(), "Shift+Tab returns the focus to the button");
   c.Note("after Shift+Tab, the focus events: " + FocusEvents::Describe(toButton));
   // By its window and name: Wine's object for a button has the role of a client area, not of a
