@@ -3,6 +3,28 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
+
+namespace {
+
+struct DisabledWindows {
+  HWND box;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK AddIfDisabled(HWND window, LPARAM context) {
+  auto& windows = *reinterpret_cast<DisabledWindows*>(context);
+  if (window != windows.box && IsWindowEnabled(window) == FALSE) {
+    windows.found.push_back(window);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+bool AnsweredBox::Disabled(HWND window) const {
+  return std::find(disabled.begin(), disabled.end(), window) != disabled.end();
+}
 
 AnsweredBoxes::AnsweredBoxes() {
   current_ = this;
@@ -26,8 +48,10 @@ LRESULT CALLBACK AnsweredBoxes::Watch(int code, WPARAM wParam, LPARAM lParam) {
           current_->answered_.end()) {
     current_->answered_.push_back(window);
     const HWND owner = GetWindow(window, GW_OWNER);
+    DisabledWindows disabled{window, {}};
+    EnumThreadWindows(GetCurrentThreadId(), &AddIfDisabled, reinterpret_cast<LPARAM>(&disabled));
     current_->boxes_.push_back(
-        {owner, IsWindowVisible(owner) != FALSE, IsWindowEnabled(owner) != FALSE});
+        {owner, IsWindowVisible(owner) != FALSE, std::move(disabled.found)});
     PostMessageW(window, WM_COMMAND, IDOK, 0);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);

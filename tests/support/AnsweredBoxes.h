@@ -10,7 +10,11 @@
 struct AnsweredBox {
   HWND owner;
   bool ownerVisible;
-  bool ownerEnabled;  // false: the box keeps its owner from input, as a modal box does
+  // The thread's other top-level windows that took no input then: a modal box keeps its owner
+  // from input.
+  std::vector<HWND> disabled;
+
+  bool Disabled(HWND window) const;
 };
 
 // One at a time.

@@ -44,3 +44,15 @@ RECT InGroupBox(const TQzHtmlLabel2& label, const LayoutRect& box);
 POINT LinkMiddle(const TQzHtmlLabel2& label);
 // A left press and release at that point of the window's client area, as the user clicks.
 void LeftClick(HWND window, POINT client);
+
+// A key's data in a WM_KEYDOWN's lParam: a repeat count of 1; kKeyRepeat has bit 30, the key
+// was down already, as a held key's repeats have.
+constexpr LPARAM kKeyPress = 0x00000001;
+constexpr LPARAM kKeyRepeat = kKeyPress | (LPARAM{1} << 30);
+
+// A key pressed and released at `window` as the keyboard sends it and the application's loop
+// hands it on: WM_KEYDOWN, then WM_KEYUP, each offered to the form first and, where the form
+// does not take it, translated and dispatched; what they post is pumped. The down's data is
+// `keyData`, with the key's scan code; the release's has bits 30 and 31 as well. True when the
+// form took the press.
+bool PressKey(TForm& form, HWND window, WPARAM key, LPARAM keyData = kKeyPress);

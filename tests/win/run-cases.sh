@@ -4,8 +4,16 @@
 # again in a new process, and so on until a run ends. A passing suite runs once, in one process
 # (each start of Wine costs seconds, the 32-bit one most).
 #
+# The 32-bit suites run through an emulator, which now and then dies by itself with a signal
+# ("qemu: uncaught target signal 11") in a case that passes on every other run. A case whose
+# process the emulator took down that way, and which printed no failure of its own, runs once
+# more in a new process; the summary names it as an emulator crash. A second death fails it. A
+# case that failed an assertion is never run again, whatever ended its process after: its
+# failure lines are the report.
+#
 # Usage: run-cases.sh [emulator] <suite.exe>   (ctest passes the emulator, if any, first)
-# Exit code: 0 when every run passed, otherwise that of the last run that did not.
+# Exit code: 0 when every case passed (one the emulator took down passing when run again),
+# otherwise that of the last run that did not.
 set -uo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -13,30 +21,63 @@ if [[ $# -lt 1 ]]; then
   exit 2
 fi
 output=$(mktemp)
-trap 'rm -f "$output"' EXIT
+all=$(mktemp)
+trap 'rm -f "$output" "$all"' EXIT
 
-reached=()   # every case a cut-short run started, the one that took it down among them
-ended=()     # the cases that took a run down
+# What the emulator prints, to the standard error, when a signal of the program kills it.
+emulator_died='^qemu: uncaught target signal'
+# An assertion's failure as the suites print it (tests/win/TestMain.cpp), and a failed case.
+failure_line='^([^ ].*: (Failure|Skipped)|\[  FAILED  \] .*)$'
+
+done_cases=()   # cases a cut-short run finished or took down: not to run again
+ended=()        # the cases that took a run down
+crashed=()      # the cases the emulator itself took down, each run once more
 status=0
 while :; do
   filter=()
-  if ((${#reached[@]})); then
-    filter=("--gtest_filter=-$(IFS=:; echo "${reached[*]}")")
+  if ((${#done_cases[@]})); then
+    filter=("--gtest_filter=-$(IFS=:; echo "${done_cases[*]}")")
   fi
-  "$@" "${filter[@]}" | tee "$output"
+  # The standard error too: the emulator's own last words go there.
+  "$@" "${filter[@]}" 2>&1 | tee "$output"
   rc=${PIPESTATUS[0]}
-  ((rc)) && status=$rc
+  tr -d '\r' <"$output" >>"$all"
   # GoogleTest's closing line: "[==========] 9 tests from 3 test suites ran. (1552 ms total)".
-  grep -qE '^\[==========\] .* ran\.' "$output" && break
-  before=${#reached[@]}
-  mapfile -t -O "$before" reached < <(sed -n 's/^\[ RUN      \] \([^ ]*\).*/\1/p' "$output" | tr -d '\r')
-  if ((${#reached[@]} == before)); then
-    echo "[ CUT SHORT ] the suite stopped before its first case (exit code $rc)"
+  if grep -qE '^\[==========\] .* ran\.' "$output"; then
+    ((rc)) && status=$rc
     break
   fi
-  ended+=("${reached[-1]}")
-  echo "[ CUT SHORT ] the process ended in ${reached[-1]} (exit code $rc); the cases after it run in a new one"
-  ((status)) || status=1
+  mapfile -t started < <(sed -n 's/^\[ RUN      \] \([^ ]*\).*/\1/p' "$output" | tr -d '\r')
+  if ((${#started[@]} == 0)); then
+    echo "[ CUT SHORT ] the suite stopped before its first case (exit code $rc)"
+    status=$((rc ? rc : 1))
+    break
+  fi
+  last=${started[-1]}
+  # A case before the last that failed keeps the suite failed, whatever the last one does.
+  grep -qE '^\[  FAILED  \] ' "$output" && ((status == 0)) && status=1
+  # What the last case printed, from its "[ RUN      ]" line on.
+  own=$(tr -d '\r' <"$output" | awk -v run="[ RUN      ] $last" '$0 == run { on = 1 } on')
+  if grep -qE "$emulator_died" <<<"$own" && ! grep -qE "$failure_line" <<<"$own" &&
+     [[ " ${crashed[*]} " != *" $last "* ]]; then
+    crashed+=("$last")
+    done_cases+=("${started[@]:0:${#started[@]}-1}")
+    echo "[ EMULATOR ] the emulator died in $last (exit code $rc); it runs again in a new process"
+    continue
+  fi
+  done_cases+=("${started[@]}")
+  ended+=("$last")
+  echo "[ CUT SHORT ] the process ended in $last (exit code $rc); the cases after it run in a new one"
+  status=$((rc ? rc : 1))
+done
+for name in "${crashed[@]}"; do
+  if [[ " ${ended[*]} " == *" $name "* ]]; then
+    echo "[ EMULATOR ] $name: an emulator crash, and again when run once more"
+  elif grep -qxF "[       OK ] $name" <(sed 's/ ([0-9]* ms)$//' "$all"); then
+    echo "[ EMULATOR ] $name: an emulator crash; run once more, it passed"
+  else
+    echo "[ EMULATOR ] $name: an emulator crash; run once more, it did not pass"
+  fi
 done
 for name in "${ended[@]}"; do
   echo "[ CUT SHORT ] $name"

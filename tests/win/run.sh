@@ -27,8 +27,8 @@ for preset in win32-tests win64; do
     continue
   fi
   PCSC_WINEPREFIX=$prefix ctest --preset "$preset" || failed=1
-  # What each GoogleTest suite ran, from ctest's own log.
-  grep -hE '^\[==========\] .* ran\.|^\[  (PASSED|FAILED)  \]|^\[  CRASHED \]|^\[ CUT SHORT \]' \
+  # What each GoogleTest suite ran, from ctest's own log, and each case the emulator took down.
+  grep -hE '^\[==========\] .* ran\.|^\[  (PASSED|FAILED)  \]|^\[  CRASHED \]|^\[ CUT SHORT \]|^\[ EMULATOR \] [^ ]*:' \
     "build/$preset/Testing/Temporary/LastTest.log" 2>/dev/null | sed "s/^/  $preset: /"
   for done_with in "$prefix" "$PWD/build/$preset/null-display-wine-prefix"; do
     pcsc_end_prefix "$done_with"

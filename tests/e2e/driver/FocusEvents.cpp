@@ -43,10 +43,10 @@ std::string FocusEvent::Describe() const {
          std::to_string(child) + " role " + std::to_string(role) + " name \"" + Utf8(name) + "\"";
 }
 
-FocusEvents::FocusEvents(DWORD processId) : processId_(processId) {
+FocusEvents::FocusEvents(DWORD processId, DWORD first, DWORD last) : processId_(processId) {
   recorded = &events_;
   recordedProcess = processId_;
-  hook_ = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &Record, 0, 0,
+  hook_ = SetWinEventHook(first, last, nullptr, &Record, 0, 0,
                           WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
 }
 
@@ -57,12 +57,13 @@ FocusEvents::~FocusEvents() {
   recorded = nullptr;
 }
 
-void CALLBACK FocusEvents::Record(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window, LONG object,
+void CALLBACK FocusEvents::Record(HWINEVENTHOOK /*hook*/, DWORD kind, HWND window, LONG object,
                                   LONG child, DWORD /*thread*/, DWORD /*time*/) {
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
   if (recorded != nullptr && process == recordedProcess) {
     FocusEvent event;
+    event.event = kind;
     event.window = window;
     event.object = object;
     event.child = child;

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-// One EVENT_OBJECT_FOCUS of the program's, with what its object says of the focused item.
+// One EVENT_OBJECT_FOCUS of the program's (or another event of the range heard), with what its
+// object says of the item it names.
 struct FocusEvent {
+  DWORD event = EVENT_OBJECT_FOCUS;
   HWND window = nullptr;
   LONG object = 0;
   LONG child = 0;
@@ -19,12 +21,14 @@ struct FocusEvent {
   std::string Describe() const;
 };
 
-// Records the program's focus events while it lives. Under Wine 8 a hook for every process
-// hears a 32-bit program's events where one for its process id hears nothing, so the events
-// are told apart by their window's process. This thread must run COM.
+// Records the program's focus events while it lives, or those of another range of events.
+// Under Wine 8 a hook for every process hears a 32-bit program's events where one for its
+// process id hears nothing, so the events are told apart by their window's process. This thread
+// must run COM.
 class FocusEvents {
  public:
-  explicit FocusEvents(DWORD processId);
+  explicit FocusEvents(DWORD processId, DWORD first = EVENT_OBJECT_FOCUS,
+                       DWORD last = EVENT_OBJECT_FOCUS);
   ~FocusEvents();
   FocusEvents(const FocusEvents&) = delete;
   FocusEvents& operator=(const FocusEvents&) = delete;
@@ -33,6 +37,8 @@ class FocusEvents {
   // Hands over what came since the last call, each with its object read; PumpMessagesFor first,
   // so that the events come in.
   std::vector<FocusEvent> Take();
+  // What came since the last Take, its objects not read yet.
+  const std::vector<FocusEvent>& Pending() const { return events_; }
   // The events, one per line, for a failure's report.
   static std::string Describe(const std::vector<FocusEvent>& events);
 
@@ -50,6 +56,19 @@ class FocusEvents {
 // driver that sleeps then holds the program up.
 void PumpMessagesFor(DWORD milliseconds);
 
+// Runs this thread's messages until `condition` holds; false when the time runs out first.
+template <typename Condition>
+bool PumpUntil(Condition condition, DWORD milliseconds) {
+  const ULONGLONG end = GetTickCount64() + milliseconds;
+  while (!condition()) {
+    if (GetTickCount64() >= end) {
+      return false;
+    }
+    PumpMessagesFor(50);
+  }
+  return true;
+}
+
 // The program's focus events while `act` runs and a second after, heard with a hook that lives
 // only meanwhile, on a thread that pumps all that time.
 template <typename Act>
@@ -64,6 +83,27 @@ std::vector<FocusEvent> HearFocusEvents(DWORD processId, Act act) {
     events.Take();  // what came before is not the act's
     act();
     PumpMessagesFor(1000);
+    heard = events.Take();
+  }
+  return heard;
+}
+
+// The same, heard until `until` holds for what came (its objects not read yet), for at most
+// `milliseconds`, and a moment after: for an act whose events a loaded machine may bring late.
+template <typename Act, typename Until>
+std::vector<FocusEvent> HearFocusEventsUntil(DWORD processId, Act act, Until until,
+                                             DWORD milliseconds) {
+  std::vector<FocusEvent> heard;
+  {
+    FocusEvents events(processId);
+    if (!events.Hooked()) {
+      return heard;
+    }
+    PumpMessagesFor(300);
+    events.Take();
+    act();
+    PumpUntil([&] { return until(events.Pending()); }, milliseconds);
+    PumpMessagesFor(300);
     heard = events.Take();
   }
   return heard;

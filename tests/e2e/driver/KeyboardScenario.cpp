@@ -40,9 +40,7 @@ class DriverWindow {
                                 480, 240, 120, nullptr, nullptr, GetModuleHandleW(nullptr),
                                 nullptr)) {
     SetForegroundWindow(window_);
-    for (int i = 0; i < 30 && !InFront(); ++i) {
-      PumpMessagesFor(100);
-    }
+    PumpUntil([this] { return InFront(); }, kLoadedMachineWait);
     PumpMessagesFor(500);
   }
   ~DriverWindow() { DestroyWindow(window_); }
@@ -74,50 +72,6 @@ void ExpectLinkAnnounced(Session& s, const std::vector<FocusEvent>& events,
            "get_accFocus " + Num(AccFocusOf(s.GroupBox())));
 }
 
-// Pumps this thread's messages until `condition` holds; false when the time runs out. Long
-// enough for a loaded machine, where the emulated program answers slowly.
-template <typename Condition>
-bool PumpUntil(Condition condition, DWORD milliseconds = 20000) {
-  const ULONGLONG end = GetTickCount64() + milliseconds;
-  while (!condition()) {
-    if (GetTickCount64() >= end) {
-      return false;
-    }
-    PumpMessagesFor(100);
-  }
-  return true;
-}
-
-// With the link focused: the form hidden and shown again, as another program may do it, and
-// then a screen reader's "move the focus here" from the button. Each time the focus ends on the
-// link, and a screen reader hears of it there.
-void LinkFocusedAgainAfterHidingAndByReader(Session& s) {
-  Checks& c = s.Check();
-  const HWND form = s.Form();
-  ShowWindow(form, SW_HIDE);
-  c.Expect(PumpUntil([&] { return IsWindowVisible(form) == FALSE; }), "the form is hidden");
-  const std::vector<FocusEvent> shown = HearFocusEvents(s.Program().Id(), [&] {
-    ShowWindow(form, SW_SHOW);
-    SetForegroundWindow(form);
-    PumpUntil([&] { return GetForegroundWindow() == form && FocusOf(form) != nullptr; });
-  });
-  c.Expect(GetForegroundWindow() == form, "the form is shown and in front again");
-  ExpectLinkAnnounced(s, shown, "hidden and shown again");
-
-  SetForegroundWindow(form);
-  PumpUntil([&] { return GetForegroundWindow() == form; });
-  Chord({VK_SHIFT}, VK_TAB);
-  c.Expect(PumpUntil([&] { return FocusOf(form) == s.Button(); }),
-           "Shift+Tab moves the focus to the button");
-  HRESULT selected = E_FAIL;
-  const std::vector<FocusEvent> selectedEvents = HearFocusEvents(
-      s.Program().Id(), [&] { selected = AccSelect(s.GroupBox(), SELFLAG_TAKEFOCUS, kLinkChild); });
-  char answer[16];
-  std::snprintf(answer, sizeof answer, "0x%08lx", static_cast<unsigned long>(selected));
-  c.Expect(selected == S_OK, "accSelect(SELFLAG_TAKEFOCUS) on the link answers S_OK", answer);
-  ExpectLinkAnnounced(s, selectedEvents, "after accSelect(SELFLAG_TAKEFOCUS)");
-}
-
 // The keys go to the window in front, so the form is brought there before each.
 void Press(Session& s, std::initializer_list<WORD> modifiers, WORD key) {
   s.Activate();
@@ -128,10 +82,52 @@ void Press(Session& s, std::initializer_list<WORD> modifiers, WORD key) {
 // The same, pumping while it waits, for while the driver holds a hook or a window.
 void PressPumping(Session& s, std::initializer_list<WORD> modifiers, WORD key) {
   SetForegroundWindow(s.Form());
-  for (int i = 0; i < 30 && GetForegroundWindow() != s.Form(); ++i) {
-    PumpMessagesFor(100);
-  }
+  PumpUntil([&] { return GetForegroundWindow() == s.Form(); }, kLoadedMachineWait);
   Chord(modifiers, key);
+}
+
+// Whether the last focus event heard so far comes from that window with that child.
+auto LastFocusOn(HWND window, LONG child) {
+  return [window, child](const std::vector<FocusEvent>& events) {
+    return !events.empty() && events.back().window == window && events.back().child == child;
+  };
+}
+
+// With the link focused: the form hidden and shown again, as another program may do it, and
+// then a screen reader's "move the focus here" from the button. Each time the focus ends on the
+// link, and a screen reader hears of it there.
+void LinkFocusedAgainAfterHidingAndByReader(Session& s) {
+  Checks& c = s.Check();
+  const HWND form = s.Form();
+  const auto linkAnnounced = LastFocusOn(s.GroupBox(), kLinkChild);
+  ShowWindow(form, SW_HIDE);
+  c.Expect(PumpUntil([&] { return IsWindowVisible(form) == FALSE; }, kLoadedMachineWait),
+           "the form is hidden");
+  const std::vector<FocusEvent> shown = HearFocusEventsUntil(
+      s.Program().Id(),
+      [&] {
+        ShowWindow(form, SW_SHOW);
+        SetForegroundWindow(form);
+      },
+      [&](const std::vector<FocusEvent>& events) {
+        return GetForegroundWindow() == form && linkAnnounced(events);
+      },
+      kLoadedMachineWait);
+  c.Expect(GetForegroundWindow() == form, "the form is shown and in front again");
+  ExpectLinkAnnounced(s, shown, "hidden and shown again");
+
+  PressPumping(s, {VK_SHIFT}, VK_TAB);
+  c.Expect(PumpUntil([&] { return FocusOf(form) == s.Button(); }, kLoadedMachineWait),
+           "Shift+Tab moves the focus to the button");
+  HRESULT selected = E_FAIL;
+  const std::vector<FocusEvent> selectedEvents = HearFocusEventsUntil(
+      s.Program().Id(),
+      [&] { selected = AccSelect(s.GroupBox(), SELFLAG_TAKEFOCUS, kLinkChild); },
+      linkAnnounced, kLoadedMachineWait);
+  char answer[16];
+  std::snprintf(answer, sizeof answer, "0x%08lx", static_cast<unsigned long>(selected));
+  c.Expect(selected == S_OK, "accSelect(SELFLAG_TAKEFOCUS) on the link answers S_OK", answer);
+  ExpectLinkAnnounced(s, selectedEvents, "after accSelect(SELFLAG_TAKEFOCUS)");
 }
 
 // Pixels that are dark now and were not before: what the focus rectangle adds.
@@ -223,7 +219,10 @@ void WithLink(Session& s) {
 
   const ClientApartment com;
   c.Expect(SUCCEEDED(com.Joined()), "COM starts in the driver");
-  ExpectLinkAnnounced(s, HearFocusEvents(s.Program().Id(), [&] { PressPumping(s, {}, VK_TAB); }),
+  ExpectLinkAnnounced(s,
+                      HearFocusEventsUntil(
+                          s.Program().Id(), [&] { PressPumping(s, {}, VK_TAB); },
+                          LastFocusOn(s.GroupBox(), kLinkChild), kLoadedMachineWait),
                       "after Tab");
   const Screenshot focused = Screenshot::Take();
   const NewInk ink = InkAdded(atRest, focused, label, aroundLink);
@@ -249,14 +248,18 @@ void WithLink(Session& s) {
              "new dark pixels " + Num(away.count));
   }
   // Windows may give the form the front again by itself when the driver's window goes: those
-  // events count as the return.
-  const std::vector<FocusEvent> back = HearFocusEvents(s.Program().Id(), [&] {
-    other.reset();
-    SetForegroundWindow(s.Form());
-    for (int i = 0; i < 30 && GetForegroundWindow() != s.Form(); ++i) {
-      PumpMessagesFor(100);
-    }
-  });
+  // events count as the return. Heard until the form is in front and the link announced.
+  const auto linkAnnounced = LastFocusOn(s.GroupBox(), kLinkChild);
+  const std::vector<FocusEvent> back = HearFocusEventsUntil(
+      s.Program().Id(),
+      [&] {
+        other.reset();
+        SetForegroundWindow(s.Form());
+      },
+      [&](const std::vector<FocusEvent>& events) {
+        return GetForegroundWindow() == s.Form() && linkAnnounced(events);
+      },
+      kLoadedMachineWait);
   c.Expect(GetForegroundWindow() == s.Form(), "the form comes back to the front");
   ExpectLinkAnnounced(s, back, "coming back");
   const NewInk again = InkAdded(atRest, Screenshot::Take(), label, aroundLink);
@@ -275,8 +278,9 @@ void WithLink(Session& s) {
   ExpectOpened(s, watch, "Space on the link opens it once more", 2);
   c.Expect(s.Program().Running() && IsWindowVisible(s.Form()), "after Space the window stays");
 
-  const std::vector<FocusEvent> toButton =
-      HearFocusEvents(s.Program().Id(), [&] { PressPumping(s, {VK_SHIFT}, VK_TAB); });
+  const std::vector<FocusEvent> toButton = HearFocusEventsUntil(
+      s.Program().Id(), [&] { PressPumping(s, {VK_SHIFT}, VK_TAB); },
+      LastFocusOn(s.Button(), CHILDID_SELF), kLoadedMachineWait);
   c.Expect(FocusOf(s.Form()) == s.Button(), "Shift+Tab returns the focus to the button");
   c.Note("after Shift+Tab, the focus events: " + FocusEvents::Describe(toButton));
   // By its window and name: Wine's object for a button has the role of a client area, not of a

@@ -25,6 +25,10 @@ RECT ClientRect(HWND window);
 POINT ScreenPoint(HWND window, POINT client);
 std::string Describe(const RECT& rect);  // "x,y w×h"
 
+// How long a wait for the program may take on a loaded machine, where the emulated program can
+// stall for seconds: a bound that a slow but right run never reaches, not a speed target.
+constexpr DWORD kLoadedMachineWait = 30000;
+
 // Waits until `condition` holds, polling; false when the time runs out.
 template <typename Condition>
 bool WaitUntil(Condition condition, DWORD milliseconds) {

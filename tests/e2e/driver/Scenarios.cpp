@@ -10,6 +10,7 @@
 #include <map>
 
 #include "AccessibleClient.h"
+#include "FocusEvents.h"
 #include "Input.h"
 #include "KeyboardScenario.h"
 #include "Label.h"
@@ -603,9 +604,45 @@ void ScenarioMaximised(Session& s) {
   EndByEsc(s);
 }
 
+// Whether a window is the form or one of its children.
+bool OfForm(HWND window, HWND form) { return window == form || IsChild(form, window) != FALSE; }
+
+// The status text's changes (EVENT_OBJECT_NAMECHANGE of child 1 of the group box's object) and
+// the form's first focus, as heard across a restore: the check that comes with the restore sets
+// the text before the form is shown and takes the focus, and the re-check timer's set it only
+// after. Heard until the label shows the running text, so that a text the timer brought is among
+// what was heard, however late it came.
+void ExpectTextSetBeforeTheFormTakesTheFocus(Session& s, const std::vector<FocusEvent>& heard,
+                                             HWND form) {
+  Checks& c = s.Check();
+  std::size_t changesBefore = 0;
+  std::size_t changesAfter = 0;
+  bool focused = false;
+  for (const FocusEvent& event : heard) {
+    if (!OfForm(event.window, form)) {
+      continue;
+    }
+    if (event.event == EVENT_OBJECT_FOCUS) {
+      focused = true;
+    } else if (event.event == EVENT_OBJECT_NAMECHANGE && event.object == OBJID_CLIENT &&
+               event.child == 1) {
+      ++(focused ? changesAfter : changesBefore);
+    }
+  }
+  const std::string seen = "status text changes " + Num(static_cast<long>(changesBefore)) +
+                           " before the focus, " + Num(static_cast<long>(changesAfter)) +
+                           " after; " + (focused ? "focused" : "never focused");
+  c.Expect(focused, "restored, the form takes the focus", seen);
+  c.Expect(changesBefore > 0 && changesAfter == 0,
+           "the status text is set as the form is restored, before it takes the focus, and not "
+           "changed after (by the re-check timer)",
+           seen);
+}
+
 // Started minimised, the program shows its form, and checks the status, only when the user
 // restores it from the taskbar. With --agent the agent starts in between, after the program has
-// settled in its message loop: the running text then proves the check came with the restore.
+// settled in its message loop: the running text, set before the restored form takes the focus,
+// then proves the check came with the restore and not from the re-check timer.
 void ScenarioMinimised(Session& s) {
   Checks& c = s.Check();
   const std::wstring& agentExe = s.Settings().agent;
@@ -643,7 +680,44 @@ void ScenarioMinimised(Session& s) {
 
   // What the taskbar does when the user clicks the entry: the application window is the one
   // with the entry (the form is owned by it).
-  PostMessageW(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+  if (agent) {
+    const HWND form = FindTopLevel(pid, L"TForm1");
+    HWND groupBox = nullptr;
+    for (HWND child : form == nullptr ? std::vector<HWND>() : Children(form)) {
+      if ((GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) {
+        groupBox = child;
+      }
+    }
+    if (!c.Expect(form != nullptr && groupBox != nullptr,
+                  "the hidden form and its group box exist before the restore")) {
+      return;
+    }
+    const ClientApartment com;
+    std::vector<FocusEvent> heard;
+    {
+      // The hook's events come as messages, which the program may wait on: pumped throughout.
+      FocusEvents events(pid, EVENT_OBJECT_FOCUS, EVENT_OBJECT_NAMECHANGE);
+      c.Expect(events.Hooked(), "the program's events are heard");
+      PumpMessagesFor(300);
+      events.Take();
+      PostMessageW(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+      const bool shown = PumpUntil(
+          [&] {
+            RECT label = s.Expected(kLabel);
+            MapWindowPoints(groupBox, nullptr, reinterpret_cast<POINT*>(&label), 2);
+            const LabelReading r = ReadLabel(Screenshot::Take(), label);
+            return IsWindowVisible(form) && r.dark > 200 && r.textRows == 2 &&
+                   r.bullets.empty() && r.blue == 0;
+          },
+          kLoadedMachineWait);
+      c.Expect(shown, "restored, the form shows the running text");
+      PumpMessagesFor(500);
+      heard = events.Take();
+    }
+    ExpectTextSetBeforeTheFormTakesTheFocus(s, heard, form);
+  } else {
+    PostMessageW(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+  }
   if (!s.FindWindows(10000)) {
     return;
   }

@@ -100,7 +100,7 @@ LabelReading Session::WaitForLabel(bool expectInk, DWORD milliseconds) const {
 
 bool Session::Activate() const {
   SetForegroundWindow(form_);
-  return WaitUntil([&] { return GetForegroundWindow() == form_; }, 3000);
+  return WaitUntil([&] { return GetForegroundWindow() == form_; }, kLoadedMachineWait);
 }
 
 void Session::ExpectEnds(const std::string& how, DWORD milliseconds) {

@@ -183,7 +183,9 @@ TEST_F(Accessibility, TheGroupBoxOffersTheStatusTextAndItsLinkInKorean) {
     VARIANT next{};
     LONG expectedNext = 1;
     EXPECT_EQ(object->accNavigate(NAVDIR_FIRSTCHILD, Child(CHILDID_SELF), &next), S_OK);
-    for (;;) {
+    // Never more steps than children: one more would be a navigation that does not end.
+    const LONG children = ChildCount(*object.get());
+    for (LONG step = 0; step <= children; ++step) {
       ASSERT_EQ(next.vt, VT_I4);
       EXPECT_EQ(next.lVal, expectedNext);
       const VARIANT from = next;
@@ -192,7 +194,7 @@ TEST_F(Accessibility, TheGroupBoxOffersTheStatusTextAndItsLinkInKorean) {
       }
       ++expectedNext;
     }
-    EXPECT_EQ(expectedNext, ChildCount(*object.get()));
+    EXPECT_EQ(expectedNext, children);
   }
 }
 
@@ -634,8 +636,7 @@ TEST_F(Accessibility, CtrlCCopiesCaptionStatusAndAddressAndLeavesTheWindowOpen) 
     bool taken = false;
     {
       const HeldKeys held(c.held);
-      const MSG press{form_->BitBtn2->Handle(), WM_KEYDOWN, c.key, 0x00010001, 0, {0, 0}};
-      taken = form_->PreTranslateMessage(press);
+      taken = PressKey(*form_, form_->BitBtn2->Handle(), c.key);
     }
     EXPECT_EQ(taken, c.taken);
     EXPECT_EQ(ClipboardText(), c.clipboard);
@@ -645,9 +646,6 @@ TEST_F(Accessibility, CtrlCCopiesCaptionStatusAndAddressAndLeavesTheWindowOpen) 
 }
 
 TEST_F(Accessibility, CtrlCCopiesOncePerPressAndNotWithAWindowsKey) {
-  // The key's data in lParam: a repeat count of 1, and bit 30 when the key was down already.
-  constexpr LPARAM kPress = 0x002E0001;
-  constexpr LPARAM kRepeat = kPress | (LPARAM{1} << 30);
   struct PressCase {
     const char* name;
     std::initializer_list<int> held;
@@ -656,12 +654,12 @@ TEST_F(Accessibility, CtrlCCopiesOncePerPressAndNotWithAWindowsKey) {
     bool copies;  // the clipboard's sequence number moves on
   };
   const PressCase cases[] = {
-      {"Ctrl+C pressed", {VK_CONTROL}, kPress, true, true},
-      {"Ctrl+C held, a repeat", {VK_CONTROL}, kRepeat, true, false},
-      {"Ctrl+C held, another repeat", {VK_CONTROL}, kRepeat, true, false},
-      {"Ctrl+C pressed again", {VK_CONTROL}, kPress, true, true},
-      {"Win+Ctrl+C with the left Windows key", {VK_CONTROL, VK_LWIN}, kPress, false, false},
-      {"Win+Ctrl+C with the right Windows key", {VK_CONTROL, VK_RWIN}, kPress, false, false},
+      {"Ctrl+C pressed", {VK_CONTROL}, kKeyPress, true, true},
+      {"Ctrl+C held, a repeat", {VK_CONTROL}, kKeyRepeat, true, false},
+      {"Ctrl+C held, another repeat", {VK_CONTROL}, kKeyRepeat, true, false},
+      {"Ctrl+C pressed again", {VK_CONTROL}, kKeyPress, true, true},
+      {"Win+Ctrl+C with the left Windows key", {VK_CONTROL, VK_LWIN}, kKeyPress, false, false},
+      {"Win+Ctrl+C with the right Windows key", {VK_CONTROL, VK_RWIN}, kKeyPress, false, false},
   };
   Label().SetHtml(MissingText(true));
   for (const PressCase& c : cases) {
@@ -670,8 +668,7 @@ TEST_F(Accessibility, CtrlCCopiesOncePerPressAndNotWithAWindowsKey) {
     bool taken = false;
     {
       const HeldKeys held(c.held);
-      const MSG press{form_->BitBtn2->Handle(), WM_KEYDOWN, 'C', c.keyData, 0, {0, 0}};
-      taken = form_->PreTranslateMessage(press);
+      taken = PressKey(*form_, form_->BitBtn2->Handle(), 'C', c.keyData);
     }
     EXPECT_EQ(taken, c.taken);
     EXPECT_EQ(GetClipboardSequenceNumber() != before, c.copies)

@@ -124,8 +124,9 @@ TEST(ErrorBox, HasAVisibleOwnerOrNoneSoItCanBeFoundAgain) {
     const AnsweredBox& box = boxes.Boxes()[0];
     if (c.owner == Owner::kForm) {
       ASSERT_NE(application.MainForm(), nullptr);
-      EXPECT_EQ(box.owner, application.MainForm()->Handle()) << "owned by the form";
-      EXPECT_FALSE(box.ownerEnabled) << "the form takes no input under the box";
+      const HWND form = application.MainForm()->Handle();
+      EXPECT_EQ(box.owner, form) << "owned by the form";
+      EXPECT_TRUE(box.Disabled(form)) << "the form takes no input under the box";
     } else if (c.owner == Owner::kApplication) {
       EXPECT_EQ(box.owner, application.Handle()) << "modal to the program";
       EXPECT_TRUE(box.ownerVisible) << "its owner carries the taskbar entry";

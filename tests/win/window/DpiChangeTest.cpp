@@ -252,11 +252,20 @@ TEST_F(DpiChange, BackAtTheFirstDensityIsAsItWas) {
   ASSERT_EQ(originalRect.left, kForm1Design.left) << "made at the design's place, unscaled";
   ASSERT_EQ(originalRect.top, kForm1Design.top);
 
-  for (const int density : {144, 120}) {
-    MoveToDensity(window, density, POINT{300, 200});
-    EXPECT_EQ(Text(ClientSize(window)), Text(RuleClientSize(density))) << "at " << density;
-    EXPECT_EQ(GlyphSize(*form->BitBtn2), density == 144 ? "30x24" : "25x20")
-        << "the picture at " << density << ": 16 pixels scaled, and a quarter more wide";
+  struct Move {
+    int density;
+    POINT place;
+  };
+  const Move moves[] = {{144, {300, 200}}, {120, {340, 220}}};
+  for (const Move& move : moves) {
+    SCOPED_TRACE("to " + std::to_string(move.density) + " dpi");
+    MoveToDensity(window, move.density, move.place);
+    EXPECT_EQ(Text(ClientSize(window)), Text(RuleClientSize(move.density)));
+    const RECT rect = WindowRect(window);
+    EXPECT_EQ(rect.left, move.place.x) << "the suggested place";
+    EXPECT_EQ(rect.top, move.place.y) << "the suggested place";
+    EXPECT_EQ(GlyphSize(*form->BitBtn2), move.density == 144 ? "30x24" : "25x20")
+        << "16 pixels scaled, and a quarter more wide";
   }
   MoveToDensity(window, 96, POINT{originalRect.left, originalRect.top});
   EXPECT_EQ(Text(WindowRect(window)), Text(originalRect));

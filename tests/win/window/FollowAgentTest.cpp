@@ -155,8 +155,7 @@ TEST_F(FollowAgent, AnEditionErrorInAReCheckShowsNoBoxAndKeepsTheText) {
 
 TEST_F(FollowAgent, AFocusedLinkThatGoesGivesTheFocusBackToTheButton) {
   Open();
-  const MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0x000F0001, 0, {0, 0}};
-  ASSERT_TRUE(form_->PreTranslateMessage(tab));
+  ASSERT_TRUE(PressKey(*form_, GetFocus(), VK_TAB));
   Pump();
   ASSERT_EQ(GetFocus(), form_->GroupBox1->Handle())
       << "the link has the focus, in the window that holds it";

@@ -31,9 +31,6 @@ namespace {
 constexpr LONG kLinkChild = 2;
 // The link's part among the label's parts: the text is 0.
 constexpr std::size_t kLinkPart = 1;
-// A key's data in lParam: a repeat count of 1, and bit 30 when the key was down already.
-constexpr LPARAM kPress = 0x000F0001;
-constexpr LPARAM kRepeat = kPress | (LPARAM{1} << 30);
 
 // What took the focus, as the user and a screen reader see it.
 enum class Focus { kButton, kLink, kNothing, kOther };
@@ -96,13 +93,10 @@ class KeyboardFocus : public ::testing::Test {
 
   const std::vector<std::string>& Opened() const { return shell_.Opened(); }
 
-  // A key pressed where the focus is, as the message loop hands it to the form.
-  bool Press(WPARAM key, std::initializer_list<int> held = {}, LPARAM keyData = kPress) {
+  // A key pressed and released where the focus is, as the message loop hands it on.
+  bool Press(WPARAM key, std::initializer_list<int> held = {}, LPARAM keyData = kKeyPress) {
     const HeldKeys keys(held);
-    const MSG press{GetFocus(), WM_KEYDOWN, key, keyData, 0, {0, 0}};
-    const bool taken = form_->PreTranslateMessage(press);
-    PumpMessages();
-    return taken;
+    return PressKey(*form_, GetFocus(), key, keyData);
   }
 
   ComPtr<IAccessible> ClientObject() const { return ::ClientObject(form_->GroupBox1->Handle()); }
@@ -273,10 +267,10 @@ TEST_F(KeyboardFocus, EnterAndSpaceOnTheLinkOpenItOnceEachAndKeepTheWindowAndFoc
     std::size_t openedAfter;
   };
   const KeyCase cases[] = {
-      {"Enter", VK_RETURN, kPress, 1},
-      {"Enter held, a repeat", VK_RETURN, kRepeat, 1},
-      {"Space", VK_SPACE, kPress, 2},
-      {"Space held, a repeat", VK_SPACE, kRepeat, 2},
+      {"Enter", VK_RETURN, kKeyPress, 1},
+      {"Enter held, a repeat", VK_RETURN, kKeyRepeat, 1},
+      {"Space", VK_SPACE, kKeyPress, 2},
+      {"Space held, a repeat", VK_SPACE, kKeyRepeat, 2},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -365,10 +359,11 @@ TEST_F(KeyboardFocus, NothingIsFocusedWhileAnotherWindowIsInFrontAndTheStopComes
     } else {
       EXPECT_EQ(back.back().window, form_->BitBtn2->Handle());
     }
-    // Back to the button for the next case.
-    while (Focused() != Focus::kButton) {
+    // Back to the button for the next case: round the two stops at most once.
+    for (int i = 0; i < 2 && Focused() != Focus::kButton; ++i) {
       Press(VK_TAB);
     }
+    ASSERT_EQ(Focused(), Focus::kButton) << "Tab does not come round to the button";
   }
 }
 

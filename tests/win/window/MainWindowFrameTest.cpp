@@ -9,6 +9,7 @@
 #include <string>
 #include <set>
 
+#include "MainWindow.h"
 #include "ui/Unit1.h"
 #include "ui/Unit1Design.h"
 #include "framework/forms/win/Application.h"
@@ -117,8 +118,7 @@ TEST_F(MainWindowFrame, OnlyTheExitButtonTakesTheFocusAndEscPressesIt) {
   EXPECT_TRUE(form_->BitBtn2->Cancel());
 
   form_->Show(SW_SHOWNORMAL);
-  MSG escape{form_->BitBtn2->Handle(), WM_KEYDOWN, VK_ESCAPE, 0x00010001, 0, {0, 0}};
-  EXPECT_TRUE(form_->PreTranslateMessage(escape));
+  EXPECT_TRUE(PressKey(*form_, form_->BitBtn2->Handle(), VK_ESCAPE));
   EXPECT_EQ(form_->Handle(), nullptr) << "Esc ran BitBtn2Click, which closes the window";
 }
 
