@@ -71,7 +71,7 @@ Shown Named(const std::optional<StatusText>& text) {
 
 Shown FirstCheck(StatusWatch& watch) {
   try {
-    return Named(watch.ChooseStatusText());
+    return Named(watch.Check());
   } catch (const std::runtime_error&) {
     return Shown::kError;
   }

@@ -7,6 +7,7 @@
 
 #include "framework/forms/AppTitle.h"
 #include "framework/forms/ErrorText.h"
+#include "Messages.h"
 #include "WindowClass.h"
 #include "WindowThunk.h"
 #include "win32/ComApartment.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TApplication";
-// Posted to the application's window: the restore of a minimised start is done, show the form.
-constexpr UINT kShowMainForm = WM_APP;
 // The exe's icon resource, which the taskbar entry shows.
 constexpr int kApplicationIconId = 1;
 
