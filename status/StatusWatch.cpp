@@ -1,6 +1,8 @@
 // The status check asked again while the window is open.
 #include "StatusWatch.h"
 
+#include <utility>
+
 bool StatusWatch::Edition(bool mayAskAgain) {
   if (!windows64_) {
     if (editionAsked_ && !mayAskAgain) {
@@ -12,22 +14,22 @@ bool StatusWatch::Edition(bool mayAskAgain) {
   return *windows64_;
 }
 
-StatusText StatusWatch::Check() {
+const StatusText& StatusWatch::Check() {
   shown_ = ChooseStatusText(Asking{*this, true});
   return shown_;
 }
 
-std::optional<StatusText> StatusWatch::Recheck() {
+const StatusText* StatusWatch::Recheck() {
   StatusText text;
   try {
     text = ChooseStatusText(Asking{*this, false});
   } catch (...) {
     // Only the edition throws, and a re-check has no error box: the text stays.
-    return std::nullopt;
+    return nullptr;
   }
   if (text == shown_) {
-    return std::nullopt;
+    return nullptr;
   }
-  shown_ = text;
-  return text;
+  shown_ = std::move(text);
+  return &shown_;
 }

@@ -15,12 +15,14 @@ class StatusWatch {
  public:
   explicit StatusWatch(const StatusProbes& probes) : probes_(probes) {}
 
-  // The check of the show event. What the edition probe throws goes to the caller.
-  StatusText Check();
+  // The check of the show event: the text to show, until the next check. What the edition probe
+  // throws goes to the caller.
+  const StatusText& Check();
 
-  // The check again: the new text when it differs from the one handed out last, else nothing.
-  // When the edition cannot be told (its one asking failed), the text stays as it is.
-  std::optional<StatusText> Recheck();
+  // The check again: the new text when it differs from the one handed out last (until the next
+  // check), else null. When the edition cannot be told (its one asking failed), the text stays
+  // as it is.
+  const StatusText* Recheck();
 
  private:
   // The probes as the watch's checks ask them.

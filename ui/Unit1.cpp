@@ -37,7 +37,7 @@ void TForm1::FollowAgent() {
   if (!Showing()) {
     return;
   }
-  if (const std::optional<StatusText> text = status_.Recheck()) {
+  if (const StatusText* text = status_.Recheck()) {
     QzHtmlLabel22->SetHtml(*text);
   }
 }

@@ -56,7 +56,7 @@ const char* NameOf(Shown shown) {
   return "?";
 }
 
-Shown Named(const std::optional<StatusText>& text) {
+Shown Named(const StatusText* text) {
   if (!text) {
     return Shown::kNothing;
   }
@@ -71,7 +71,7 @@ Shown Named(const std::optional<StatusText>& text) {
 
 Shown FirstCheck(StatusWatch& watch) {
   try {
-    return Named(watch.Check());
+    return Named(&watch.Check());
   } catch (const std::runtime_error&) {
     return Shown::kError;
   }

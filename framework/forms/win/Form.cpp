@@ -139,8 +139,9 @@ void TForm::HandleException(const std::exception* error) const {
 }
 
 bool TForm::PreTranslateMessage(const MSG& message) {
+  // Keys for the form's window or a window inside it.
   if (message.message != WM_KEYDOWN || Handle() == nullptr ||
-      (message.hwnd != Handle() && IsChild(Handle(), message.hwnd) == FALSE)) {
+      GetAncestor(message.hwnd, GA_ROOT) != Handle()) {
     return false;
   }
   if (message.wParam == 'C' && CtrlOnly()) {

@@ -112,8 +112,6 @@ LRESULT TGroupBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSELEAVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      RouteMouseMessage(message, lParam);
-      return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
@@ -121,7 +119,9 @@ LRESULT TGroupBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
     case WM_MBUTTONUP:
-      // Never to the system's handling, which would give the group box the focus.
+      // Never to the system's handling, which would give the group box the focus; the children
+      // take the moves and the left presses among them.
+      RouteMouseMessage(message, lParam);
       return 0;
     default:
       return TWinControl::HandleMessage(message, wParam, lParam);
