@@ -1,6 +1,7 @@
 // TTimer on the system's window timers.
 #include "ExtCtrls.h"
 
+#include "Form.h"
 #include "core/Error.h"
 
 TTimer::TTimer(TForm& owner, UINT interval) : owner_(owner), interval_(interval) {

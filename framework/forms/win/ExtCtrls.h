@@ -4,7 +4,8 @@
 #include <windows.h>
 
 #include "Controls.h"
-#include "Form.h"
+
+class TForm;
 
 // Runs OnTimer every `interval` milliseconds from the message loop while it is enabled, as it is
 // from the start. Its form's window carries the timer (SetTimer on it, WM_TIMER to it), one at

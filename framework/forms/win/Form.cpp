@@ -3,10 +3,8 @@
 
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "core/Error.h"
-#include "framework/forms/CopyText.h"
 #include "Density.h"
 #include "ExtCtrls.h"
 #include "KeyState.h"
@@ -14,16 +12,6 @@
 #include "WindowClass.h"
 #include "WindowThunk.h"
 #include "win32/Clipboard.h"
-
-namespace {
-
-// Ctrl and no other modifier: with a Windows key the chord is the system's (Win+Ctrl+C switches
-// the colour filters on Windows 10).
-bool CtrlOnly() {
-  return Held(VK_CONTROL) && !Held(VK_SHIFT) && !Held(VK_MENU) && !Held(VK_LWIN) && !Held(VK_RWIN);
-}
-
-}  // namespace
 
 TForm::TForm(TFormOwner& application, const FormDesign& design)
     : TWinControl(nullptr, DesignRect{design.left, design.top, design.clientWidth,
@@ -158,11 +146,9 @@ bool TForm::PreTranslateMessage(const MSG& message) {
 void TForm::CopyToClipboard() const {
   pcsc::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
   const int copied = GetWindowTextW(Handle(), caption.data(), static_cast<int>(caption.size()));
-  const std::vector<pcsc::wstring> parts = controls_.CopyTexts();
   // Nothing to do if another program holds the clipboard: the user can press Ctrl+C again.
-  PutUnicodeText(Handle(),
-                 FormCopyText(std::wstring_view(caption.data(), static_cast<std::size_t>(copied)),
-                              parts));
+  PutUnicodeText(Handle(), controls_.CopyText(std::wstring_view(
+                               caption.data(), static_cast<std::size_t>(copied))));
 }
 
 void TForm::OnActivation(bool active) {
@@ -175,11 +161,6 @@ void TForm::OnActivation(bool active) {
   if (OnActivate) {
     OnActivate(this);
   }
-}
-
-void TForm::OnSysColorChange() const {
-  controls_.SysColorChanged();
-  Repaint();
 }
 
 void TForm::Repaint() const {
@@ -203,7 +184,9 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       application_.FormDestroyed(this);
       return 0;
     case WM_SYSCOLORCHANGE:
-      OnSysColorChange();
+      // The system tells top-level windows alone; the form passes it on to its controls.
+      controls_.SysColorChanged();
+      Repaint();
       break;
     case WM_SETTINGCHANGE:
       if (wParam == SPI_SETHIGHCONTRAST) {

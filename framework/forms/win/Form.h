@@ -92,7 +92,6 @@ class TForm : public TWinControl {
   void CopyToClipboard() const;
   void OnActivation(bool active);
   // The system's colours, its high-contrast mode or the theme changed while the form is open.
-  void OnSysColorChange() const;
   void Repaint() const;
   // The keyboard cues (focus rectangles, underlined access keys) as the system's setting and the
   // last input have them, from the start: until the keyboard is used, hidden by default.

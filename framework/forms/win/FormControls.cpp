@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/Error.h"
+#include "framework/forms/CopyText.h"
 
 TControl& TFormControls::Make(TWinControl& form, const ControlDesign& row,
                               const FormScaling& scaling) {
@@ -78,10 +79,10 @@ void TFormControls::SysColorChanged() const {
   }
 }
 
-std::vector<pcsc::wstring> TFormControls::CopyTexts() const {
-  std::vector<pcsc::wstring> texts(controls_.size());
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    texts[i] = controls_[i].control->CopyText();
+pcsc::wstring TFormControls::CopyText(std::wstring_view caption) const {
+  std::vector<pcsc::wstring> parts(controls_.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    parts[i] = controls_[i].control->CopyText();
   }
-  return texts;
+  return FormCopyText(caption, parts);
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -36,8 +37,8 @@ class TFormControls {
   void Command(HWND window, int notification) const;
   // WM_SYSCOLORCHANGE to each windowed control: the system tells top-level windows alone.
   void SysColorChanged() const;
-  // What each control adds to the form's copy text, in design order.
-  std::vector<pcsc::wstring> CopyTexts() const;
+  // The form's copy text (Ctrl+C): its caption and what each control adds, in design order.
+  pcsc::wstring CopyText(std::wstring_view caption) const;
 
  private:
   struct Owned {
