@@ -67,7 +67,7 @@ class TQzHtmlLabel2 : public TGraphicControl {
   // The text and each link's address, for Ctrl+C.
   pcsc::wstring CopyText() const override;
 
-  // What the last layout produced, for painting and for tests.
+  // What the last layout produced: where the window suites find the link and the bullets.
   const DrawnLayout& Layout() const { return layout_; }
 
  private:
