@@ -2,7 +2,6 @@
 // asked once per run, and an edition error in a re-check that changes nothing.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
