@@ -7,6 +7,7 @@
 
 #include "framework/forms/AppTitle.h"
 #include "framework/forms/ErrorText.h"
+#include "Messages.h"
 #include "WindowClass.h"
 #include "WindowThunk.h"
 #include "win32/ComApartment.h"
@@ -15,12 +16,6 @@
 namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TApplication";
-// Posted to the application's window: the restore of a minimised start is done, show the form.
-constexpr UINT kShowMainForm = WM_APP;
-// Posted to the application's window: activate the popup in front of the disabled form. Done
-// from the loop rather than within the application window's own WM_ACTIVATE, where Wine 8 leaves
-// the box inactive.
-constexpr UINT kActivatePopup = WM_APP + 3;
 // The exe's icon resource, which the taskbar entry shows.
 constexpr int kApplicationIconId = 1;
 

@@ -6,27 +6,8 @@
 #include <algorithm>
 
 #include "Controls.h"
-
-namespace {
-
-bool Held(int key) { return GetKeyState(key) < 0; }
-
-// Bit 30 of a WM_KEYDOWN's lParam: the key was down already, so this is a held key's repeat.
-bool IsRepeat(LPARAM keyData) { return (keyData & (LPARAM{1} << 30)) != 0; }
-
-}  // namespace
-
-// The windowless control's side of the chain, here with the chain it asks.
-bool TGraphicControl::PartFocused(std::size_t index) const {
-  const TFocusChain* chain = Parent()->FocusChain();
-  return chain != nullptr && chain->PartFocused(*this, index);
-}
-
-void TGraphicControl::PartsChanged() const {
-  if (TFocusChain* chain = Parent()->FocusChain()) {
-    chain->PartsChanged(*this);
-  }
-}
+#include "KeyState.h"
+#include "Messages.h"
 
 void TFocusChain::Add(int tabOrder, TWinControl& control) {
   const auto later = [tabOrder](const Entry& other) { return other.tabOrder > tabOrder; };

@@ -64,9 +64,9 @@ class TFocusChain {
   // The keyboard cues were shown or hidden: the focused part draws itself anew.
   void CuesChanged() const;
 
-  // Posted to the form's window after a part got the focus: its focus event is raised then, once
-  // the system has raised its own for the part's window, so that a screen reader ends on the part.
-  static constexpr UINT kAnnounceMessage = WM_APP + 1;
+  // kAnnounceMessage, posted to the form's window after a part got the focus: the part's focus
+  // event is raised then, once the system has raised its own for the part's window, so that a
+  // screen reader ends on the part.
   void Announce();
 
  private:

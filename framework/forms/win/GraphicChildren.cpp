@@ -8,6 +8,7 @@
 #include "Accessible.h"
 #include "Controls.h"
 #include "FocusChain.h"
+#include "Messages.h"
 #include "win32/ScopedWin.h"
 
 TGraphicChildren::TGraphicChildren(TWinControl& window) : window_(window) {}
@@ -88,15 +89,7 @@ bool TGraphicChildren::MouseMessage(UINT message, int x, int y) {
     // the same.
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      child->MouseDown(TMouseButton::mbLeft, childX, childY);
-      return true;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-      child->MouseDown(TMouseButton::mbRight, childX, childY);
-      return true;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-      child->MouseDown(TMouseButton::mbMiddle, childX, childY);
+      child->MouseDown(childX, childY);
       return true;
     default:
       return false;

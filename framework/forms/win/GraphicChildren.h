@@ -22,7 +22,6 @@ class TGraphicChildren : public WindowParts {
   TGraphicChildren(const TGraphicChildren&) = delete;
   TGraphicChildren& operator=(const TGraphicChildren&) = delete;
 
-  TWinControl& Window() const { return window_; }
   HWND WindowHandle() const override;
 
   // In the order they are added: the later one lies on top.
@@ -53,12 +52,11 @@ class TGraphicChildren : public WindowParts {
   // index, which the window hands to DoAction for the parts it has then. False when it could
   // not be posted.
   bool PostAction(std::size_t index) const override;
-  static constexpr UINT kActionMessage = WM_APP;
   // Gives part `index` of Parts() the keyboard focus through the form's focus chain.
   void TakeFocus(std::size_t index);
-  // Has the window do that from its message loop: kFocusMessage with the index.
+  // Has the window do that from its message loop, as it does an action: kFocusMessage with the
+  // index. False when it could not be posted.
   bool PostFocus(std::size_t index) const override;
-  static constexpr UINT kFocusMessage = WM_APP + 2;
   // The child id, in the window's client object, of part `index` of `child`'s parts, or
   // CHILDID_SELF for the kWholeWindow index (see TGraphicControl) or a child not held here.
   long ChildId(const TGraphicControl& child, std::size_t index) const;

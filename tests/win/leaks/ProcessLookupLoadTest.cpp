@@ -8,7 +8,7 @@
 
 #include "ObjectCounts.h"
 #include "status/win/ProcessLookup.h"
-#include "status/StatusTexts.h"
+#include "status/StatusCheck.h"
 
 namespace {
 
