@@ -39,28 +39,6 @@ bool IsMinimisedStart(int showCommand) {
 // The application's failures, raised in one place so that they share the code that raises them.
 [[noreturn]] void Fail(const char* what) { throw pcsc::Error(what); }
 
-struct PopupSearch {
-  HWND owner;
-  HWND found;
-};
-
-BOOL CALLBACK FindEnabledPopup(HWND window, LPARAM data) {
-  auto& search = *reinterpret_cast<PopupSearch*>(data);
-  if (GetWindow(window, GW_OWNER) == search.owner && IsWindowVisible(window) != FALSE &&
-      IsWindowEnabled(window) != FALSE) {
-    search.found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// A shown, enabled window of this thread that `owner` owns: the modal box that disabled it.
-HWND EnabledPopupOf(HWND owner) {
-  PopupSearch search{owner, nullptr};
-  EnumThreadWindows(GetCurrentThreadId(), &FindEnabledPopup, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 pcsc::wstring MessageOf(const std::exception* error) {
   return error != nullptr ? Widen(CP_ACP, error->what()) : pcsc::wstring(L"Unknown error");
 }
@@ -168,12 +146,12 @@ HWND TApplication::ActivationTarget() const {
   if (IsWindowEnabled(form) != FALSE) {
     return form;
   }
-  // What the system does for a disabled owner: the activation goes to its last active popup.
-  // Wine 8 answers the owner itself while its box is up; the box is then the enabled window
-  // that the form owns.
+  // What the system does for a disabled owner: the activation goes to its last active popup,
+  // the box. The form itself is the answer when it has none, and then there is no window the
+  // user could mean.
   const HWND popup = user32_.getLastActivePopup != nullptr ? user32_.getLastActivePopup(form)
                                                            : GetLastActivePopup(form);
-  return popup != form && popup != nullptr ? popup : EnabledPopupOf(form);
+  return popup != form ? popup : nullptr;
 }
 
 HWND TApplication::ErrorBoxOwner() const {

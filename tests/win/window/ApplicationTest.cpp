@@ -229,10 +229,10 @@ void CALLBACK VisitTheBox(HWND, UINT, UINT_PTR timer, DWORD) {
   }
 }
 
-// Windows' answer while the box is up: the box, the popup the form last had active. Wine 8
-// answers the form itself.
+// A stand-in for the system's answer while the box is up, as Microsoft's page gives it: the box,
+// the popup the form last had active; it also records that the form is what is asked about.
 std::vector<HWND> popupAskedFor;
-HWND WINAPI WindowsLastActivePopup(HWND owner) {
+HWND WINAPI DocumentedLastActivePopup(HWND owner) {
   popupAskedFor.push_back(owner);
   return visit != nullptr && visit->box != nullptr ? visit->box : owner;
 }
@@ -243,8 +243,8 @@ TEST(ErrorBox, TakesTheKeyboardWhenTheUserComesBackToTheProgram) {
     decltype(&::GetLastActivePopup) lastActivePopup;
   };
   const PopupCase cases[] = {
-      {"the system's answer (under Wine 8, the form itself)", &::GetLastActivePopup},
-      {"Windows' answer, the box", &WindowsLastActivePopup},
+      {"the system's answer", &::GetLastActivePopup},
+      {"the documented answer, the box", &DocumentedLastActivePopup},
   };
   for (const PopupCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -275,7 +275,7 @@ TEST(ErrorBox, TakesTheKeyboardWhenTheUserComesBackToTheProgram) {
                               << " (the application's is " << v.application << ")";
     EXPECT_FALSE(v.answeredForEnter) << "Enter answers the box";
     EXPECT_EQ(IsWindow(v.box), FALSE) << "the box has gone";
-    if (c.lastActivePopup == &WindowsLastActivePopup) {
+    if (c.lastActivePopup == &DocumentedLastActivePopup) {
       EXPECT_NE(std::find(popupAskedFor.begin(), popupAskedFor.end(), v.form),
                 popupAskedFor.end())
           << "the system is asked which popup the form last had active";
