@@ -71,8 +71,9 @@ void TQzHtmlLabel2::LayOut() {
 
 void TQzHtmlLabel2::Paint(HDC dc) {
   // Opaque on the parent's colour, so a repaint of the hot link leaves no trace of the old one.
+  // FillRect takes a system colour's index plus one for the system's brush of that colour.
   const RECT area{0, 0, Bounds().width, Bounds().height};
-  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  FillRect(dc, &area, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   SetBkMode(dc, TRANSPARENT);
   const LabelColours colours = ColoursFor(HighContrastOn());
 
