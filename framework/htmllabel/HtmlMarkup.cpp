@@ -135,7 +135,8 @@ std::vector<MarkupToken> ParseMarkup(std::string_view html) {
     }
     const std::size_t stop = next == std::string_view::npos ? html.size() : next;
     if (tokens.empty() || tokens.back().kind != MarkupToken::Kind::Text) {
-      tokens.emplace_back();
+      // Moved in as the tags are, so that both grow the vector through the same code.
+      tokens.push_back(MarkupToken{});
     }
     tokens.back().text.append(html.substr(pos, stop - pos));
     pos = stop;

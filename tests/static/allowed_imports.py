@@ -43,7 +43,7 @@ ALLOWED = {
         "AdjustWindowRectEx", "BeginPaint", "CharLowerBuffW", "CreateIconIndirect",
         "CreateWindowExW", "DefWindowProcW", "DeleteMenu", "DestroyIcon", "DestroyWindow",
         "DispatchMessageW", "EndPaint", "FillRect", "GetClassInfoExW", "GetClientRect",
-        "GetCursorPos", "GetDC", "GetFocus", "GetKeyState", "GetMessageW", "GetSysColorBrush",
+        "GetCursorPos", "GetDC", "GetFocus", "GetKeyState", "GetMessageW",
         "GetSystemMenu", "GetSystemMetrics", "InvalidateRect", "IsChild", "IsWindowEnabled",
         "IsWindowVisible", "LoadCursorW", "MessageBoxW", "PostQuitMessage", "PtInRect",
         "RegisterClassExW", "ReleaseDC", "ScreenToClient", "SendMessageW", "SetActiveWindow",

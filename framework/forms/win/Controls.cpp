@@ -7,6 +7,18 @@
 #include "FocusChain.h"
 #include "Messages.h"
 
+const std::exception* HandledError() {
+  // Thrown again, the error is caught here as what it is; it is the same object, which the
+  // caller's handler keeps alive after this one ends.
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    return &error;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 TGraphicControl::TGraphicControl(TWinControl& parent, const DesignRect& bounds)
     : TControl(&parent, bounds) {
   parent.GraphicChildren().Add(*this);

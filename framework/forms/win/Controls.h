@@ -177,18 +177,21 @@ class TWinControl : public TControl {
   TGraphicChildren graphicChildren_;
 };
 
+// Called inside a handler (catch (...)): the error it handles as a std::exception, or null for
+// one that is none. The error lives until that handler ends, and the answer as long.
+const std::exception* HandledError();
+
 // Runs an event handler. What it throws is reported by `owner` and goes no further: never out
 // through the system's frames, and never past the handler's caller. False when it threw. The
 // report gets the error while it is still being handled, so nothing needs to keep it after.
+// Which kind of error it is, HandledError tells, in one place for every caller.
 template <typename Owner, typename Body>
 bool RunHandler(const Owner& owner, Body&& handler) {
   try {
     handler();
     return true;
-  } catch (const std::exception& error) {
-    owner.HandleException(&error);
   } catch (...) {
-    owner.HandleException(nullptr);
+    owner.HandleException(HandledError());
   }
   return false;
 }

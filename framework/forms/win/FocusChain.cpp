@@ -56,9 +56,23 @@ bool TFocusChain::PartFocused(const TGraphicControl& owner, std::size_t part) co
   return focused.owner == &owner && focused.part == part;
 }
 
+namespace {
+
+// Where `stop` is in `stops`; stops.size() when it is not there. A plain loop: the chain has a
+// few stops, and std::find's unrolled search is code the chain does not need.
+std::size_t IndexOf(const std::vector<TFocusChain::Stop>& stops, const TFocusChain::Stop& stop) {
+  std::size_t index = 0;
+  while (index < stops.size() && !(stops[index] == stop)) {
+    ++index;
+  }
+  return index;
+}
+
+}  // namespace
+
 bool TFocusChain::PartIsStop(const Stop& stop) const {
   const std::vector<Stop> stops = Stops();
-  return std::find(stops.begin(), stops.end(), stop) != stops.end();
+  return IndexOf(stops, stop) < stops.size();
 }
 
 void TFocusChain::InvalidatePart() const {
@@ -103,13 +117,11 @@ void TFocusChain::Move(bool forward) {
   if (stops.empty()) {
     return;
   }
-  const auto at = std::find(stops.begin(), stops.end(), Focused());
-  // From nowhere, forward goes to the first stop and back to the last; both wrap around.
   const std::size_t count = stops.size();
+  const std::size_t at = IndexOf(stops, Focused());
+  // From nowhere, forward goes to the first stop and back to the last; both wrap around.
   const std::size_t next =
-      at == stops.end()
-          ? (forward ? 0 : count - 1)
-          : (static_cast<std::size_t>(at - stops.begin()) + (forward ? 1 : count - 1)) % count;
+      at == count ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
   FocusOn(stops[next]);
 }
 

@@ -99,10 +99,11 @@ void TGroupBox::PaintWindow(HDC dc) {
 LRESULT TGroupBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND: {
-      // The system's group box leaves its inside to the parent, which clips its children.
+      // The system's group box leaves its inside to the parent, which clips its children. The
+      // brush is the system's of that colour: FillRect takes its index plus one for it.
       RECT client{};
       GetClientRect(Handle(), &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+      FillRect(reinterpret_cast<HDC>(wParam), &client, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
       return 1;
     }
     case WM_NCHITTEST:

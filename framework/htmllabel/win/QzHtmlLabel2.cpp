@@ -61,18 +61,22 @@ void TQzHtmlLabel2::LayOut() {
     laidOut = LayOutFlow(flow_, measurer,
                          LayoutBox{Bounds().width, Bounds().height, kLabelFontPoints});
   }
-  layout_.runs.clear();
-  for (const TextRun& run : laidOut.runs) {
-    layout_.runs.push_back(DrawnRun{run.x, run.y, run.link, Widen(kMarkupCodePage, run.text)});
+  // As many drawn runs as laid-out ones: the vector is sized once, and filled in place.
+  std::vector<DrawnRun> runs(laidOut.runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const TextRun& run = laidOut.runs[i];
+    runs[i] = DrawnRun{run.x, run.y, run.link, Widen(kMarkupCodePage, run.text)};
   }
+  layout_.runs = std::move(runs);
   layout_.bullets = std::move(laidOut.bullets);
   layout_.linkBoxes = std::move(laidOut.linkBoxes);
 }
 
 void TQzHtmlLabel2::Paint(HDC dc) {
   // Opaque on the parent's colour, so a repaint of the hot link leaves no trace of the old one.
+  // FillRect takes a system colour's index plus one for the system's brush of that colour.
   const RECT area{0, 0, Bounds().width, Bounds().height};
-  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  FillRect(dc, &area, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   SetBkMode(dc, TRANSPARENT);
   const LabelColours colours = ColoursFor(HighContrastOn());
 
