@@ -969,25 +969,10 @@ void ScenarioFollow(Session& s) {
   EndByEsc(s);
 }
 
-// A text property of a child, empty when it has none (Text is the status-text enum here).
-std::wstring Property(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*),
-                      IAccessible& object, LONG child) {
-  BSTR text = nullptr;
-  const HRESULT result = (object.*get)(Child(child), &text);
-  std::wstring copy = SUCCEEDED(result) && text != nullptr ? std::wstring(text) : L"";
-  SysFreeString(text);
-  return copy;
-}
-
-LONG Role(IAccessible& object, LONG child) {
-  VARIANT role{};
-  return SUCCEEDED(object.get_accRole(Child(child), &role)) && role.vt == VT_I4 ? role.lVal : -1;
-}
-
-RECT Location(IAccessible& object, LONG child) {
-  LONG left = 0, top = 0, width = 0, height = 0;
-  object.accLocation(&left, &top, &width, &height, Child(child));
-  return {left, top, left + width, top + height};
+// What a reading shows in a failed check: its HRESULT, when it failed.
+template <typename T>
+std::string Failed(const Reading<T>& reading) {
+  return SUCCEEDED(reading.result) ? "" : " (HRESULT " + Num(reading.result) + ")";
 }
 
 // What a screen reader finds in the group box, from this process, as NVDA or Narrator would:
@@ -1005,47 +990,53 @@ void ScenarioScreenReader(Session& s) {
   if (!c.Expect(SUCCEEDED(com.Joined()), "COM starts in the driver")) {
     return;
   }
-  IAccessible* found = nullptr;
-  const HRESULT result =
-      AccessibleObjectFromWindow(s.GroupBox(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                 reinterpret_cast<void**>(&found));
-  if (!c.Expect(result == S_OK && found != nullptr,
-                "AccessibleObjectFromWindow gives the group box's object", Num(result))) {
+  const ComPtr<IAccessible> found = ClientObject(s.GroupBox());
+  if (!c.Expect(static_cast<bool>(found),
+                "AccessibleObjectFromWindow gives the group box's object")) {
     return;
   }
-  IAccessible& object = *found;
-  LONG count = -1;
-  object.get_accChildCount(&count);
-  c.Expect(count == 2, "the group box has two children: the status text and the link", Num(count));
-  c.Expect(Property(&IAccessible::get_accName, object, CHILDID_SELF) == kGroupBoxCaption,
-           "the group box is named " + Quoted(kGroupBoxCaption));
-  c.Expect(Role(object, 1) == ROLE_SYSTEM_STATICTEXT, "child 1 is static text");
-  const std::wstring statusName = Property(&IAccessible::get_accName, object, 1);
-  c.Expect(statusName == kMissingStatus, "the status text reads as the label shows it",
-           Quoted(statusName));
-  c.Expect(Role(object, 2) == ROLE_SYSTEM_LINK, "child 2 is a link");
-  c.Expect(Property(&IAccessible::get_accName, object, 2) == L"다운로드 링크",
-           "the link is named 다운로드 링크");
+  IAccessible& object = *found.get();
+  const Reading<LONG> count = ReadChildCount(object);
+  c.Expect(count.value == 2, "the group box has two children: the status text and the link",
+           Num(count.value) + Failed(count));
+  const Reading<std::wstring> groupBoxName = ReadName(object, CHILDID_SELF);
+  c.Expect(groupBoxName.value == kGroupBoxCaption,
+           "the group box is named " + Quoted(kGroupBoxCaption),
+           Quoted(groupBoxName.value) + Failed(groupBoxName));
+  const Reading<LONG> statusRole = ReadRole(object, 1);
+  c.Expect(statusRole.value == ROLE_SYSTEM_STATICTEXT, "child 1 is static text",
+           Num(statusRole.value) + Failed(statusRole));
+  const Reading<std::wstring> statusName = ReadName(object, 1);
+  c.Expect(statusName.value == kMissingStatus, "the status text reads as the label shows it",
+           Quoted(statusName.value) + Failed(statusName));
+  const Reading<LONG> linkRole = ReadRole(object, 2);
+  c.Expect(linkRole.value == ROLE_SYSTEM_LINK, "child 2 is a link",
+           Num(linkRole.value) + Failed(linkRole));
+  const Reading<std::wstring> linkName = ReadName(object, 2);
+  c.Expect(linkName.value == L"다운로드 링크", "the link is named 다운로드 링크",
+           Quoted(linkName.value) + Failed(linkName));
   const std::wstring address = Wide(ExpectedAddress(s.Settings().bits));
-  const std::wstring linkValue = Property(&IAccessible::get_accValue, object, 2);
-  c.Expect(linkValue == address, "the link's value is " + Utf8(address), Quoted(linkValue));
-  c.Expect(Property(&IAccessible::get_accDefaultAction, object, 2) == L"Jump",
-           "the link's default action is Jump");
+  const Reading<std::wstring> linkValue = ReadValue(object, 2);
+  c.Expect(linkValue.value == address, "the link's value is " + Utf8(address),
+           Quoted(linkValue.value) + Failed(linkValue));
+  const Reading<std::wstring> action = ReadDefaultAction(object, 2);
+  c.Expect(action.value == L"Jump", "the link's default action is Jump",
+           Quoted(action.value) + Failed(action));
 
   const RECT label = s.LabelOnScreen();
-  const RECT status = Location(object, 1);
+  const RECT status = ReadLocation(object, 1).value;
   c.Expect(EqualRect(&status, &label) != FALSE, "the status text is where the label is",
            Describe(status));
   POINT blue{};
   if (c.Expect(Screenshot::Take().Centre(LinkColumn(label), IsBlue, blue),
                "the link is found by its blue")) {
-    const RECT link = Location(object, 2);
+    const RECT link = ReadLocation(object, 2).value;
     c.Expect(
         PtInRect(&link, blue) != FALSE && link.left >= label.left && link.bottom <= label.bottom,
         "the link's place holds its blue, inside the label", Describe(link));
-    VARIANT hit{};
-    object.accHitTest(blue.x, blue.y, &hit);
-    c.Expect(hit.vt == VT_I4 && hit.lVal == 2, "a hit test on the blue finds the link");
+    const Reading<LONG> hit = ReadHitTest(object, blue);
+    c.Expect(hit.value == 2, "a hit test on the blue finds the link",
+             Num(hit.value) + Failed(hit));
   }
 
   OpenedWatch watch(opened);
@@ -1054,10 +1045,8 @@ void ScenarioScreenReader(Session& s) {
   c.Expect(s.Program().Running() && IsWindowVisible(s.Form()), "after Jump the window is open");
 
   EndByEsc(s);
-  count = -1;
-  c.Expect(FAILED(object.get_accChildCount(&count)),
+  c.Expect(FAILED(ReadChildCount(object).result),
            "the object kept after the program ended answers with an error");
-  object.Release();
 }
 
 // An error before the message loop: the same error box as for an error in a handler, no form

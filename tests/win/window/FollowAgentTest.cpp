@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "AccessibleClient.h"
 #include "AnsweredBoxes.h"
 #include "MainWindow.h"
 #include "WinEventRecorder.h"
@@ -162,13 +163,11 @@ TEST_F(FollowAgent, AFocusedLinkThatGoesGivesTheFocusBackToTheButton) {
   fake.agentRunning = true;
   ASSERT_TRUE(ShowsWithinTicks("running"));
   EXPECT_EQ(GetFocus(), form_->BitBtn2->Handle());
-  ComPtr<IAccessible> object;
-  ASSERT_EQ(AccessibleObjectFromWindow(form_->GroupBox1->Handle(), static_cast<DWORD>(OBJID_CLIENT),
-                                       IID_IAccessible, object.ReceiveVoid()),
-            S_OK);
-  VARIANT focus{};
-  EXPECT_EQ(object->get_accFocus(&focus), S_OK);
-  EXPECT_EQ(focus.vt, VT_EMPTY) << "no part of the label reports the focus";
+  const ComPtr<IAccessible> object = ClientObject(form_->GroupBox1->Handle());
+  ASSERT_TRUE(object);
+  const Reading<LONG> focus = ReadFocus(*object.get());
+  EXPECT_EQ(focus.result, S_OK);
+  EXPECT_EQ(focus.value, kNothingFocused) << "no part of the label reports the focus";
 }
 
 TEST_F(FollowAgent, ActivationChecksAtOnceButNotWithTheShowEventsOwnCheck) {

@@ -110,19 +110,17 @@ class KeyboardFocus : public ::testing::Test {
     if (!object) {
       return Focus::kOther;
     }
-    VARIANT focus{};
-    const HRESULT asked = object->get_accFocus(&focus);
-    EXPECT_TRUE(asked == S_OK || asked == S_FALSE) << std::hex << asked;
-    const bool linkFocused = focus.vt == VT_I4 && focus.lVal == kLinkChild;
-    EXPECT_TRUE(linkFocused || focus.vt == VT_EMPTY)
-        << "get_accFocus names something else, vt " << focus.vt;
-    VariantClear(&focus);
+    const Reading<LONG> focus = ReadFocus(*object.get());
+    EXPECT_TRUE(focus.result == S_OK || focus.result == S_FALSE) << std::hex << focus.result;
+    const bool linkFocused = focus.value == kLinkChild;
+    EXPECT_TRUE(linkFocused || focus.value == kNothingFocused)
+        << "get_accFocus names something else: " << focus.value;
     // Without a link, child 2 is the system's first child.
     if (HasLink()) {
-      VARIANT state{};
-      EXPECT_EQ(object->get_accState(Child(kLinkChild), &state), S_OK);
-      EXPECT_NE(state.lVal & STATE_SYSTEM_FOCUSABLE, 0) << "the link is focusable";
-      EXPECT_EQ((state.lVal & STATE_SYSTEM_FOCUSED) != 0, linkFocused)
+      const Reading<LONG> state = ReadState(*object.get(), kLinkChild);
+      EXPECT_EQ(state.result, S_OK);
+      EXPECT_NE(state.value & STATE_SYSTEM_FOCUSABLE, 0) << "the link is focusable";
+      EXPECT_EQ((state.value & STATE_SYSTEM_FOCUSED) != 0, linkFocused)
           << "the link's state and get_accFocus disagree";
     }
     const HWND window = GetFocus();
@@ -232,18 +230,14 @@ TEST_F(KeyboardFocus, ScreenReadersHearOfTheLinkLastAndFromTheWindowThatHasTheFo
   for (const WinEvent& event : toLink) {
     EXPECT_NE(event.window, form_->Handle()) << "no event names the form's own window";
   }
-  ComPtr<IAccessible> object;
-  VARIANT child{};
-  ASSERT_EQ(AccessibleObjectFromEvent(last.window, static_cast<DWORD>(last.object),
-                                      static_cast<DWORD>(last.child), object.Receive(), &child),
-            S_OK);
-  BSTR name = nullptr;
-  EXPECT_EQ(object->get_accName(child, &name), S_OK);
-  EXPECT_EQ(std::wstring(name == nullptr ? L"" : name), L"다운로드 링크");
-  SysFreeString(name);
-  VARIANT role{};
-  EXPECT_EQ(object->get_accRole(child, &role), S_OK);
-  EXPECT_EQ(role.lVal, ROLE_SYSTEM_LINK);
+  const EventObject named = ObjectFromEvent(last.window, last.object, last.child);
+  ASSERT_EQ(named.result, S_OK);
+  const Reading<std::wstring> name = ReadName(*named.object.get(), named.child);
+  EXPECT_EQ(name.result, S_OK);
+  EXPECT_EQ(name.value, L"다운로드 링크");
+  const Reading<LONG> role = ReadRole(*named.object.get(), named.child);
+  EXPECT_EQ(role.result, S_OK);
+  EXPECT_EQ(role.value, ROLE_SYSTEM_LINK);
 
   // Shift+Tab back: the button's own event, and nothing more of the link.
   Press(VK_TAB, {VK_SHIFT});
