@@ -63,22 +63,6 @@ void CALLBACK FocusEvents::Record(HWINEVENTHOOK /*hook*/, DWORD kind, HWND windo
   }
 }
 
-void PumpMessagesFor(DWORD milliseconds) {
-  const ULONGLONG end = GetTickCount64() + milliseconds;
-  for (;;) {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    const ULONGLONG now = GetTickCount64();
-    if (now >= end) {
-      return;
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-  }
-}
-
 std::vector<FocusEvent> FocusEvents::Take() {
   std::vector<FocusEvent> taken = std::exchange(events_, {});
   for (FocusEvent& event : taken) {

@@ -20,6 +20,7 @@
 #include "ProgramWindows.h"
 #include "Scenarios.h"
 #include "Screen.h"
+#include "WindowInFront.h"
 
 namespace {
 
@@ -29,27 +30,6 @@ std::string Num(long value) { return std::to_string(value); }
 constexpr LONG kLinkChild = 2;
 
 HWND FocusOf(HWND form) { return FocusWindowOf(form); }
-
-// A window of the driver's own in front of the program while it lives, as another program
-// would be.
-class DriverWindow {
- public:
-  DriverWindow()
-      : window_(CreateWindowExW(0, L"Static", L"driver", WS_POPUP | WS_CAPTION | WS_VISIBLE, 600,
-                                480, 240, 120, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                nullptr)) {
-    SetForegroundWindow(window_);
-    PumpUntil([this] { return InFront(); }, kLoadedMachineWait);
-    PumpMessagesFor(500);
-  }
-  ~DriverWindow() { DestroyWindow(window_); }
-  DriverWindow(const DriverWindow&) = delete;
-  DriverWindow& operator=(const DriverWindow&) = delete;
-  bool InFront() const { return GetForegroundWindow() == window_; }
-
- private:
-  HWND window_;
-};
 
 // What a screen reader ends on: the last focus event names the link, from the window that has
 // the program's focus, and that window's object names the link as focused.
@@ -195,8 +175,9 @@ void WithLink(Session& s) {
            "the link keeps its blue");
   s.SaveScreenshot(L"-focused");
 
-  std::optional<DriverWindow> other;
-  other.emplace();
+  std::optional<WindowInFront> other;
+  other.emplace(kLoadedMachineWait);
+  PumpMessagesFor(500);  // the program's side of the change
   {
     c.Expect(other->InFront(), "a window of the driver is in front");
     const FocusState state = FocusStateOf(s.GroupBox(), kLinkChild);

@@ -19,6 +19,7 @@
 #include "PrintedWindow.h"
 #include "ShellRecorder.h"
 #include "WinEventRecorder.h"
+#include "WindowInFront.h"
 #include "framework/forms/win/Application.h"
 #include "status/StatusTexts.h"
 #include "ui/Unit1.h"
@@ -65,21 +66,6 @@ class FocusEvents {
  private:
   WinEventRecorder recorder_{EVENT_OBJECT_FOCUS};
   std::size_t seen_ = 0;
-};
-
-// Another top-level window of the thread, in front while it lives.
-class OtherWindow {
- public:
-  OtherWindow()
-      : window_(CreateWindowExW(0, L"Static", L"other", WS_POPUP | WS_VISIBLE, 600, 400, 100, 60,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)) {
-    SetActiveWindow(window_.get());
-    PumpMessages();
-  }
-  HWND Handle() const { return window_.get(); }
-
- private:
-  ScopedWindow window_;
 };
 
 class KeyboardFocus : public ::testing::Test {
@@ -327,7 +313,7 @@ TEST_F(KeyboardFocus, NothingIsFocusedWhileAnotherWindowIsInFrontAndTheStopComes
     const std::unique_ptr<PrintedWindow> focusedPrint = PrintLabel();
     FocusEvents events;
     {
-      const OtherWindow other;
+      const WindowInFront other;
       ASSERT_EQ(GetActiveWindow(), other.Handle());
       EXPECT_FOCUS(Focus::kNothing);
       if (c.focused == Focus::kLink) {
@@ -456,17 +442,13 @@ TEST(KeyboardCues, AFormAsksTheSystemOnceForItsStartingCues) {
   sentMessages = &sent;
   const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &RecordSent, nullptr, GetCurrentThreadId());
   ASSERT_NE(hook, nullptr);
-  TApplication application(GetModuleHandleW(nullptr));
-  application.Initialize();
   {
-    TForm1 form(application);
-    form.Show(SW_SHOWNORMAL);
-    PumpMessages();
+    const MainWindow window;
     UnhookWindowsHookEx(hook);
     sentMessages = nullptr;
     int initialize = 0;
     for (const MSG& message : sent) {
-      if (message.hwnd == form.Handle() && message.message == WM_CHANGEUISTATE &&
+      if (message.hwnd == window.Form().Handle() && message.message == WM_CHANGEUISTATE &&
           LOWORD(message.wParam) == UIS_INITIALIZE) {
         ++initialize;
         EXPECT_EQ(HIWORD(message.wParam), UISF_HIDEFOCUS | UISF_HIDEACCEL);
