@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "StringPrinters.h"
 #include "DownloadHost.h"
 #include "status/StatusTexts.h"
 
@@ -47,6 +48,7 @@ TEST(StatusTexts, FixedPartsReadAsAgreedAndHaveTheirByteLengths) {
       {"missing tail", MissingTextTail(), u8">다운로드 링크</a></li>", 23},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(c.bytes.size(), c.length) << c.name;
     EXPECT_EQ(Cp949ToUtf8(c.bytes), c.utf8) << c.name;
   }
@@ -63,10 +65,11 @@ TEST(StatusTexts, MissingTextsQuoteTheInstallerAddressBetweenHeadAndTail) {
       {false, "http://" + host + "/swdownload/SEP_14.2_32bit.exe"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.windows64 ? "64-bit" : "32-bit");
     EXPECT_EQ(InstallerAddress(c.windows64), c.address);
     const std::string expected =
         std::string(MissingTextHead()) + '"' + c.address + '"' + std::string(MissingTextTail());
-    EXPECT_EQ(MissingText(c.windows64), expected) << "windows64=" << c.windows64;
+    EXPECT_EQ(MissingText(c.windows64), expected);
   }
 }
 

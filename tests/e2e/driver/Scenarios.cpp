@@ -14,6 +14,7 @@
 #include "Input.h"
 #include "KeyboardScenario.h"
 #include "Label.h"
+#include "LowercaseHost.h"
 #include "Opened.h"
 #include "ProgramWindows.h"
 #include "Screen.h"
@@ -27,18 +28,8 @@
 #error "PCSC_E2E_DOWNLOAD_HOST: the download host the build put into the status texts"
 #endif
 
-namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-}  // namespace
-
 std::string ExpectedAddress(int bits) {
-  return "http://" + Lower(PCSC_E2E_DOWNLOAD_HOST) +
+  return "http://" + LowercaseHost(PCSC_E2E_DOWNLOAD_HOST) +
          (bits == 32 ? "/swdownload/sep_14.2_32bit.exe" : "/swdownload/sep_14.2_64bit.exe");
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "StringPrinters.h"
 #include "MainWindow.h"
 #include "ObjectCounts.h"
 #include "PrintedWindow.h"

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "LowercaseHost.h"
+#include "StringPrinters.h"
 #include "DownloadHost.h"
 #include "status/StatusTexts.h"
 #include "ui/Unit1.h"
@@ -37,10 +39,8 @@ const std::wstring kLinkName = L"다운로드 링크";
 
 // The installer's address as the label opens it: the markup's href in small letters.
 std::wstring InstallerAddressInSmallLetters(bool windows64) {
-  std::wstring address = L"http://";
-  for (const char c : kDownloadHost) {
-    address += static_cast<wchar_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
+  const std::string host = LowercaseHost(kDownloadHost);
+  std::wstring address = L"http://" + std::wstring(host.begin(), host.end());
   address += windows64 ? L"/swdownload/sep_14.2_64bit.exe" : L"/swdownload/sep_14.2_32bit.exe";
   return address;
 }

@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "StringPrinters.h"
 #include "AnsweredBoxes.h"
 #include "core/Error.h"
 #include "framework/forms/win/Application.h"

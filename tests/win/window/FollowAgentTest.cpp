@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "StringPrinters.h"
 #include "AccessibleClient.h"
 #include "AnsweredBoxes.h"
 #include "MainWindow.h"

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "StringPrinters.h"
 #include "AccessibleClient.h"
 #include "HeldKeys.h"
 #include "MainWindow.h"

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "StringPrinters.h"
 #include "MessagePump.h"
 #include "framework/forms/win/Application.h"
 #include "framework/forms/win/ExtCtrls.h"
@@ -59,6 +60,7 @@ TEST_F(Timer, AnOwnerWithoutAFreeWindowOfTheLayerIsRefused) {
       {"the form, whose window carries its timer already", *form_},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     try {
       TTimer timer(c.owner, 10);
       ADD_FAILURE() << c.name << ": the timer was made";
