@@ -1,6 +1,4 @@
 // The window by keyboard alone, as a user without a mouse works it.
-#include "KeyboardScenario.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -18,13 +16,12 @@
 #include "Opened.h"
 #include "Process.h"
 #include "ProgramWindows.h"
+#include "ScenarioSteps.h"
 #include "Scenarios.h"
 #include "Screen.h"
 #include "WindowInFront.h"
 
 namespace {
-
-std::string Num(long value) { return std::to_string(value); }
 
 // The link's child id in the group box's client object: the status text is 1.
 constexpr LONG kLinkChild = 2;
@@ -110,11 +107,8 @@ RECT BlueBounds(const Screenshot& shot, const RECT& area) {
 
 void WithRunningText(Session& s) {
   Checks& c = s.Check();
-  std::unique_ptr<Process> agent;
-  try {
-    agent = std::make_unique<Process>(s.Settings().agent, SW_HIDE);
-  } catch (const std::exception& error) {
-    c.Fail(std::string("the stand-in agent starts: ") + error.what());
+  const std::unique_ptr<Process> agent = StartAgent(s);
+  if (!agent) {
     return;
   }
   Settle(500);
