@@ -85,8 +85,11 @@ build win64
 
 # ---------------------------------------------------------------- tiers
 
+# A tier's output is kept in its log as well; the cases and scenarios the 32-bit emulator took
+# down and ran once more ("[ EMULATOR ] NAME: ..." lines, tests/win/run-cases.sh and
+# tests/e2e/run.sh) are named in the summary, whether they then passed or not.
 tier() {  # tier NAME COMMAND...
-  local name=$1 start=$SECONDS rc
+  local name=$1 start=$SECONDS rc log=$logs/tier-$1.log crashes
   shift
   echo "=== tier $name"
   if [[ $1 == */* && ! -e $1 ]]; then
@@ -94,14 +97,17 @@ tier() {  # tier NAME COMMAND...
     return
   fi
   [[ $1 == *.sh ]] && set -- bash "$@"
-  timeout -k 10 "${TIER_TIMEOUT:-1200}" "$@" </dev/null
-  rc=$?
+  timeout -k 10 "${TIER_TIMEOUT:-1200}" "$@" </dev/null 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  crashes=$(sed -n 's/.*\[ EMULATOR \] \([^ :]*\): .*/\1/p' "$log" | sort -u | paste -sd, - |
+            sed 's/,/, /g')
+  crashes=${crashes:+; emulator crash in $crashes}
   if ((rc == 0)); then
-    record "tier $name" PASS "$((SECONDS - start)) s"
+    record "tier $name" PASS "$((SECONDS - start)) s$crashes"
   elif ((rc == 124)); then
-    record "tier $name" FAIL "timed out after ${TIER_TIMEOUT:-1200} s"
+    record "tier $name" FAIL "timed out after ${TIER_TIMEOUT:-1200} s$crashes"
   else
-    record "tier $name" FAIL "exit $rc, $((SECONDS - start)) s"
+    record "tier $name" FAIL "exit $rc, $((SECONDS - start)) s$crashes"
   fi
 }
 

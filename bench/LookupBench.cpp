@@ -11,7 +11,7 @@
 #include "BenchSupport.h"
 #include "Sleepers.h"
 #include "status/win/ProcessLookup.h"
-#include "status/StatusTexts.h"
+#include "status/StatusCheck.h"
 #include "win32/ScopedWin.h"
 
 namespace {

@@ -141,7 +141,7 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
   // The window's watch over the system's own probes, after the show event's check: each
   // re-check walks the whole list, since no agent runs, and hands out nothing.
   StatusWatch watch(ProgramProbes());
-  (void)watch.ChooseStatusText();
+  (void)watch.Check();
   std::vector<double> recheck;
   for (int round = 0; round < rounds; ++round) {
     const double start = NowMicroseconds();

@@ -33,21 +33,34 @@ endif()
 
 # Reproducible builds: the same sources give the same bytes, wherever and whenever they are built.
 # No folder of the checkout or the build directory reaches the objects (__FILE__ and the like).
+# The flags are one string that the build tool hands to a shell (or, on Windows, to the
+# program's own argument parser): each path is quoted, so a folder with a space in its name
+# stays one argument.
 get_filename_component(PCSC_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 foreach(lang C CXX)
   string(APPEND CMAKE_${lang}_FLAGS_INIT
-    " -ffile-prefix-map=${PCSC_SOURCE_ROOT}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
+    " \"-ffile-prefix-map=${PCSC_SOURCE_ROOT}/=\" \"-ffile-prefix-map=${CMAKE_BINARY_DIR}/=\"")
 endforeach()
-# The header's link time: ld takes it from SOURCE_DATE_EPOCH. Every link is given the value the
-# environment had at configure time, or 0 (no time at all) when it had none, so neither the
-# clock nor the environment of a later build can change the bytes.
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  if(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a number of seconds, not '$ENV{SOURCE_DATE_EPOCH}'")
+# The header's link time: ld takes it from SOURCE_DATE_EPOCH. It is fixed when the tree is first
+# configured, from the environment of that run, or 0 (no time at all) when it had none, and kept
+# in the cache: neither the clock nor the environment of a later build, nor a later run of CMake
+# (Ninja re-runs it when a CMake file changes), can change the bytes. A release configures a
+# fresh tree with SOURCE_DATE_EPOCH set.
+if(NOT DEFINED CACHE{PCSC_LINK_TIME})
+  if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    if(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+      message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a number of seconds, not '$ENV{SOURCE_DATE_EPOCH}'")
+    endif()
+    set(pcsc_link_time "$ENV{SOURCE_DATE_EPOCH}")
+  else()
+    set(pcsc_link_time 0)
   endif()
-  set(PCSC_LINK_TIME "$ENV{SOURCE_DATE_EPOCH}")
-else()
-  set(PCSC_LINK_TIME 0)
+  set(PCSC_LINK_TIME "${pcsc_link_time}" CACHE STRING
+    "The exe's link time, from SOURCE_DATE_EPOCH when the tree was first configured (0: none)")
+  unset(pcsc_link_time)
+elseif(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "${PCSC_LINK_TIME}")
+  message(WARNING "SOURCE_DATE_EPOCH is $ENV{SOURCE_DATE_EPOCH}, but this tree links with the time "
+    "it was first configured with, ${PCSC_LINK_TIME}: configure a fresh tree for another one")
 endif()
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${PCSC_LINK_TIME})
 # std::terminate's default handler made another name for abort(), which keeps the C++ name

@@ -1,37 +1,35 @@
 // The status check asked again while the window is open.
 #include "StatusWatch.h"
 
-StatusWatch::Answer StatusWatch::Ask(bool mayAskAgain) {
-  if (probes_.processExists(kAgentProcessName)) {
-    return Answer::kRunning;
-  }
+#include <utility>
+
+bool StatusWatch::Edition(bool mayAskAgain) {
   if (!windows64_) {
     if (editionAsked_ && !mayAskAgain) {
-      return Answer::kNone;
+      throw EditionUnknown{};
     }
     editionAsked_ = true;
     windows64_ = probes_.isWindows64();
   }
-  return *windows64_ ? Answer::kMissing64 : Answer::kMissing32;
+  return *windows64_;
 }
 
-StatusText StatusWatch::Shown(Answer answer) {
-  shown_ = answer;
-  return answer == Answer::kRunning ? RunningText() : MissingText(answer == Answer::kMissing64);
+const StatusText& StatusWatch::Check() {
+  shown_ = ChooseStatusText(Asking{*this, true});
+  return shown_;
 }
 
-StatusText StatusWatch::ChooseStatusText() { return Shown(Ask(true)); }
-
-std::optional<StatusText> StatusWatch::Recheck() {
-  Answer answer = Answer::kNone;
+const StatusText* StatusWatch::Recheck() {
+  StatusText text;
   try {
-    answer = Ask(false);
+    text = ChooseStatusText(Asking{*this, false});
   } catch (...) {
-    // Only the edition probe throws, and a re-check has no error box: the text stays.
-    return std::nullopt;
+    // Only the edition throws, and a re-check has no error box: the text stays.
+    return nullptr;
   }
-  if (answer == Answer::kNone || answer == shown_) {
-    return std::nullopt;
+  if (text == shown_) {
+    return nullptr;
   }
-  return Shown(answer);
+  shown_ = std::move(text);
+  return &shown_;
 }

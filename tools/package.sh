@@ -7,13 +7,15 @@
 # name-based UUID of the upgrade code and that version, so every build of one version has the
 # same. The bytes depend only on the exe and resources/installer/: the cabinet's file time and
 # the summary's times are the exe's link time (SOURCE_DATE_EPOCH in a release, otherwise 1980,
-# a cabinet's earliest), and the package code is derived from the package's contents. The
-# cmake target of the win32 preset runs it; sign the result with tools/sign.sh.
+# a cabinet's earliest), and the package code is derived from the package's contents. What the
+# source asks for and wixl 0.101 drops (short names, the upgrade's place, the code page) is
+# applied to the built database. The cmake target of the win32 preset runs it; sign the result
+# with tools/sign.sh.
 # Needs Debian's wixl and msitools, and python3.
 set -euo pipefail
 
 usage() {
-  sed -n '2,12s/^# \{0,1\}//p' "$0" >&2
+  sed -n '2,14s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 [ $# -eq 2 ] || usage
@@ -29,7 +31,7 @@ done
 [ -f "$in" ] || { echo "package.sh: no such file: $in" >&2; exit 2; }
 
 # What the package takes from the exe, as shell assignments of these names.
-version='' file_version='' language='' upgrade_code='' product_code='' summary_time='' epoch=''
+version='' file_version='' language='' upgrade_code='' product_code='' summary_time='' epoch='' codepage=''
 facts=$("$python" "$here/package_facts.py" exe "$in" "$wxs") || exit 1
 eval "$facts"
 
@@ -58,6 +60,14 @@ fi
 msibuild "$msi" \
   -q "UPDATE \`File\` SET \`Version\` = '$file_version', \`Language\` = '$language' WHERE \`File\` = 'PcSecurityCheck.exe'" \
   -q "DELETE FROM \`MsiFileHash\` WHERE \`File_\` = 'PcSecurityCheck.exe'"
+
+# What the source asks for and wixl drops: the "short|long" names, the upgrade's place right
+# after InstallInitialize, and the database's code page (wixl leaves it 0).
+fixups=$("$python" "$here/package_facts.py" fixups "$wxs" "$msi") || exit 1
+queries=()
+while IFS= read -r query; do queries+=(-q "$query"); done <<<"$fixups"
+printf '\r\n\r\n%s\t_ForceCodepage\r\n' "$codepage" >"$work/_ForceCodepage.idt"
+msibuild "$msi" "${queries[@]}" -i "$work/_ForceCodepage.idt"
 
 # summary CODE: the summary with that package code and the fixed times (properties 9, 12, 13).
 summary() {

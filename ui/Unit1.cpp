@@ -19,7 +19,7 @@ TForm1::TForm1(TFormOwner& application)
   Timer1.OnTimer = Handler(this, &TForm1::Timer1Timer);
 }
 
-void TForm1::FormShow(TObject* /*Sender*/) { QzHtmlLabel22->SetHtml(status_.ChooseStatusText()); }
+void TForm1::FormShow(TObject* /*Sender*/) { QzHtmlLabel22->SetHtml(status_.Check()); }
 
 // The user may come back from installing the agent: the answer should be there at once. The
 // first activation comes with the show event, whose check has just run.
@@ -37,7 +37,7 @@ void TForm1::FollowAgent() {
   if (!Showing()) {
     return;
   }
-  if (const std::optional<StatusText> text = status_.Recheck()) {
+  if (const StatusText* text = status_.Recheck()) {
     QzHtmlLabel22->SetHtml(*text);
   }
 }

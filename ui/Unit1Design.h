@@ -13,10 +13,10 @@ inline constexpr FormDesign kForm1Design{
     {L"Tahoma", -16},
 };
 
-// name, maker, parent (null: the form), place and size, caption, tab order, button kind
+// name, maker, parent (null: the form), place and size, caption, tab order
 inline constexpr ControlDesign kForm1Controls[] = {
     {"GroupBox1", &TGroupBox::Create, nullptr, {8, 5, 321, 108}, L"점검 결과", 0},
-    {"BitBtn2", &TBitBtn::Create, nullptr, {336, 16, 89, 41}, L"종료", 1, TBitBtnKind::bkCancel},
+    {"BitBtn2", &TBitBtn::CreateCancel, nullptr, {336, 16, 89, 41}, L"종료", 1},
     // No markup, no event handlers, no place in the tab order of its own: its link takes the
     // focus as a part of the group box's stop.
     {"QzHtmlLabel22", &TQzHtmlLabel2::Create, "GroupBox1", {8, 32, 297, 57}, L"", -1},

@@ -2,15 +2,22 @@
 link time from the exe's own headers, and the product and package codes as name-based UUIDs.
 
   package_facts.py exe EXE WXS          shell assignments: version, file_version, language,
-                                        upgrade_code, product_code, summary_time, epoch
+                                        upgrade_code, product_code, summary_time, epoch, codepage
+  package_facts.py fixups WXS MSI       the queries, one a line, that give the database what
+                                        WXS asks for and wixl 0.101 drops: short names and the
+                                        upgrade's place in the sequence
   package_facts.py package-code WXS MSI the package code of MSI's contents
 
 Reads the PE file by hand (the standard library only), so building the package needs nothing
 beyond python3.
 """
 import hashlib
+import os
+import re
 import struct
+import subprocess
 import sys
+import tempfile
 import time
 import uuid
 import xml.etree.ElementTree as ElementTree
@@ -80,9 +87,57 @@ def fixed_file_version(block):
     return most >> 16, most & 0xFFFF, least >> 16, least & 0xFFFF
 
 
+WIX = "{http://schemas.microsoft.com/wix/2006/wi}"
+# A short name as the Filename data type takes it: 8.3, none of the characters it forbids.
+SHORT_NAME = re.compile(r'^[^\\?|><:/*"+,;=\[\] .]{1,8}(\.[^\\?|><:/*"+,;=\[\] .]{1,3})?$')
+
+
+def product(wxs):
+    return ElementTree.parse(wxs).getroot().find(WIX + "Product")
+
+
 def upgrade_code(wxs):
-    product = ElementTree.parse(wxs).getroot().find("{http://schemas.microsoft.com/wix/2006/wi}Product")
-    return uuid.UUID(product.get("UpgradeCode"))
+    return uuid.UUID(product(wxs).get("UpgradeCode"))
+
+
+def sequence(msi, name):
+    """The rows of one sequence table as action -> number."""
+    with tempfile.TemporaryDirectory() as work:  # msiinfo writes a table's streams here
+        text = subprocess.run(["msiinfo", "export", os.path.abspath(msi), name], check=True,
+                              capture_output=True, text=True, cwd=work).stdout
+    rows = [line.split("\t") for line in text.replace("\r", "").split("\n")[3:] if line]
+    return {row[0]: int(row[2]) for row in rows}
+
+
+def fixups(wxs, msi):
+    """What WXS asks for and wixl drops, as msibuild queries. Every File, Directory and Shortcut
+    with a long name must give its ShortName, which goes in as the "short|long" pair."""
+    queries = []
+    tables = {"File": ("File", "FileName"), "Directory": ("Directory", "DefaultDir"),
+              "Shortcut": ("Shortcut", "Name")}
+    for element in product(wxs).iter():
+        kind = element.tag[len(WIX):] if element.tag.startswith(WIX) else None
+        if kind not in tables or element.get("Name") is None:
+            continue
+        key, column = tables[kind]
+        name, short, ident = element.get("Name"), element.get("ShortName"), element.get("Id")
+        # The root's DefaultDir is no file name but the word Windows Installer takes for it.
+        if (SHORT_NAME.match(name) and short is None) or (ident == "TARGETDIR" and name == "SourceDir"):
+            continue
+        if short is None or not SHORT_NAME.match(short) or "'" in name + ident:
+            raise ValueError(f"{kind} {ident}: the long name {name!r} needs a valid ShortName "
+                             f"(8.3), not {short!r}")
+        queries.append(f"UPDATE `{key}` SET `{column}` = '{short}|{name}' WHERE `{key}` = '{ident}'")
+    upgrade = product(wxs).find(WIX + "MajorUpgrade")
+    schedule = upgrade.get("Schedule", "afterInstallValidate") if upgrade is not None else None
+    if schedule == "afterInstallInitialize":
+        # Right after InstallInitialize, with nothing between (as ICE63 allows it there).
+        after = sequence(msi, "InstallExecuteSequence")["InstallInitialize"]
+        queries.append("UPDATE `InstallExecuteSequence` SET `Sequence` = "
+                       f"{after + 1} WHERE `Action` = 'RemoveExistingProducts'")
+    elif schedule not in (None, "afterInstallValidate"):
+        raise ValueError(f"MajorUpgrade Schedule {schedule!r} is not one this build applies")
+    return queries
 
 
 def braced(value):
@@ -112,6 +167,8 @@ def exe_facts(exe, wxs):
         # The summary's times, as an .idt file writes them (read as local time: TZ=UTC).
         "summary_time": time.strftime("%Y/%m/%d %H:%M:%S", time.gmtime(epoch)),
         "epoch": str(epoch),
+        # wixl writes no code page into the database; tools/package.sh applies this one.
+        "codepage": product(wxs).get("Codepage", "0"),
     }
 
 
@@ -126,12 +183,14 @@ def main(argv):
         if len(argv) == 4 and argv[1] == "exe":
             for name, value in exe_facts(argv[2], argv[3]).items():
                 print(f"{name}='{value}'")
+        elif len(argv) == 4 and argv[1] == "fixups":
+            print("\n".join(fixups(argv[2], argv[3])))
         elif len(argv) == 4 and argv[1] == "package-code":
             print(package_code(argv[2], argv[3]))
         else:
             print(__doc__, file=sys.stderr)
             return 2
-    except (OSError, ValueError, struct.error) as error:
+    except (OSError, ValueError, KeyError, struct.error, subprocess.CalledProcessError) as error:
         print(f"package_facts: {error}", file=sys.stderr)
         return 1
     return 0

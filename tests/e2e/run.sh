@@ -22,6 +22,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$root/tools/wine-env.sh"
 # shellcheck source=SCRIPTDIR/prefix.sh
 source "$root/tests/e2e/prefix.sh"
+# shellcheck source=SCRIPTDIR/emulator.sh
+source "$root/tests/e2e/emulator.sh"
 pcsc_wine_env
 out=$root/build/e2e
 started=$SECONDS
@@ -151,24 +153,43 @@ report() {  # NAME RC LOG EXE
   grep -o 'note opened .*' "$log" 2>/dev/null | sort -u | sed 's/^note /       /'
 }
 
+crashes=()  # "NAME: what came of running it once more"
+
 # Runs the driver on one row: NAME PREFIX LOCALE OPENED EXE-KEY DRIVER-ARGUMENTS...
+# A run the emulator took down runs once more; a second death, or any failure of a check before
+# the death, fails the row.
 drive() {
-  local name=$1 prefix=$2 locale=$3 opened=$4 key=$5 arg args=() rc
+  local name=$1 prefix=$2 locale=$3 opened=$4 key=$5 arg args=() rc attempt
   shift 5
   for arg in "$@"; do
     [[ $arg == @out/* ]] && arg=$(pcsc_windows_path "$out/${arg#@out/}")
     args+=("$arg")
   done
   local log=$out/logs/$name.log
-  printf 'exe: %s\n' "${exe[$key]}" >"$log"
-  env WINEPREFIX="$prefix" LC_ALL="$locale" LANG="$locale" \
-    timeout 180 "$pcsc_wine64" "$harness/e2e_driver.exe" "${args[@]}" \
-      --program "$(pcsc_windows_path "${exe[$key]}")" --process-bits "${bits[$key]}" \
-      --shots "$(pcsc_windows_path "$out/shots")" --name "$name" \
-      --opened "$(pcsc_windows_path "$opened")" </dev/null >>"$log" 2>&1
-  rc=$?
-  # A hung run leaves the program behind: end everything in that prefix.
-  [[ $rc -eq 124 ]] && pcsc_end_prefix "$prefix"
+  for attempt in 1 2; do
+    printf 'exe: %s\n' "${exe[$key]}" >"$log"
+    env WINEPREFIX="$prefix" LC_ALL="$locale" LANG="$locale" \
+      timeout 180 "$pcsc_wine64" "$harness/e2e_driver.exe" "${args[@]}" \
+        --program "$(pcsc_windows_path "${exe[$key]}")" --process-bits "${bits[$key]}" \
+        --shots "$(pcsc_windows_path "$out/shots")" --name "$name" \
+        --opened "$(pcsc_windows_path "$opened")" </dev/null >>"$log" 2>&1
+    rc=$?
+    # A hung run leaves the program behind: end everything in that prefix.
+    [[ $rc -eq 124 ]] && pcsc_end_prefix "$prefix"
+    if ((rc == 0 || attempt == 2)) || ! emulator_crash "$log"; then
+      break
+    fi
+    mv "$log" "$out/logs/$name.emulator-crash.log"
+    echo "[ EMULATOR ] the emulator died in $name; it runs once more (first log: logs/$name.emulator-crash.log)"
+    pcsc_end_prefix "$prefix"
+  done
+  if ((attempt == 2)); then
+    if ((rc == 0)); then
+      crashes+=("$name: an emulator crash; run once more, it passed")
+    else
+      crashes+=("$name: an emulator crash; run once more, it did not pass")
+    fi
+  fi
   report "$name" "$rc" "$log" "${exe[$key]}"
 }
 
@@ -234,5 +255,8 @@ while read -r name dpi lang key args; do
 done <<<"$scenarios"
 
 echo "e2e: screenshots in build/e2e/shots/, driver logs in build/e2e/logs/"
+for crash in "${crashes[@]}"; do
+  echo "[ EMULATOR ] $crash"
+done
 echo "e2e: $passes passed, $failures failed in $((SECONDS - started)) s"
 [[ $failures -eq 0 ]]

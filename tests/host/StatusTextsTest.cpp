@@ -1,4 +1,5 @@
-// The status texts, decoded from code page 949 and compared with the Korean as it reads.
+// The status texts: the code page 949 bytes the program holds, decoded and compared with the
+// Korean they are made from, and the texts put together from them.
 #include <iconv.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include "StringPrinters.h"
 #include "DownloadHost.h"
 #include "status/StatusTexts.h"
+#include "status/StatusTexts949.h"
+#include "status/StatusTextsKorean.h"
 
 namespace {
 
@@ -31,28 +34,24 @@ std::string Cp949ToUtf8(std::string_view bytes) {
   return out;
 }
 
-TEST(StatusTexts, FixedPartsReadAsAgreedAndHaveTheirByteLengths) {
+// The bytes are made by tools/status_texts_949.py; iconv reads them back here.
+TEST(StatusTexts, FixedPartsReadAsTheirKoreanAndHaveTheirByteLengths) {
   struct Case {
     const char* name;
     std::string_view bytes;
     const char* utf8;
     size_t length;
   } const cases[] = {
-      {"running", RunningTextBytes(),
-       u8"PC보안 프로그램이 정상적으로 동작중입니다.<br>VPN 접속을 통해 사내 프로그램 접근이 가능합니다.",
-       94},
-      {"missing head", MissingTextHead(),
-       u8"PC보안 프로그램이 설치되어 있지 않습니다.<br><br><li>다음 웹사이트에서 다운로드 받기 "
-       u8"바랍니다.</li><li><a href=",
-       111},
-      {"missing tail", MissingTextTail(), u8">다운로드 링크</a></li>", 23},
+      {"running", cp949::kRunning, utf8::kRunning, 94},
+      {"missing head", cp949::kMissingHead, utf8::kMissingHead, 111},
+      {"missing tail", cp949::kMissingTail, utf8::kMissingTail, 23},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.bytes.size(), c.length) << c.name;
     EXPECT_EQ(Cp949ToUtf8(c.bytes), c.utf8) << c.name;
   }
-  EXPECT_EQ(RunningText(), RunningTextBytes());
+  EXPECT_EQ(RunningText(), cp949::kRunning);
 }
 
 TEST(StatusTexts, MissingTextsQuoteTheInstallerAddressBetweenHeadAndTail) {
@@ -68,7 +67,7 @@ TEST(StatusTexts, MissingTextsQuoteTheInstallerAddressBetweenHeadAndTail) {
     SCOPED_TRACE(c.windows64 ? "64-bit" : "32-bit");
     EXPECT_EQ(InstallerAddress(c.windows64), c.address);
     const std::string expected =
-        std::string(MissingTextHead()) + '"' + c.address + '"' + std::string(MissingTextTail());
+        std::string(cp949::kMissingHead) + '"' + c.address + '"' + std::string(cp949::kMissingTail);
     EXPECT_EQ(MissingText(c.windows64), expected);
   }
 }

@@ -2,7 +2,6 @@
 // asked once per run, and an edition error in a re-check that changes nothing.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,7 +56,7 @@ const char* NameOf(Shown shown) {
   return "?";
 }
 
-Shown Named(const std::optional<StatusText>& text) {
+Shown Named(const StatusText* text) {
   if (!text) {
     return Shown::kNothing;
   }
@@ -72,7 +71,7 @@ Shown Named(const std::optional<StatusText>& text) {
 
 Shown FirstCheck(StatusWatch& watch) {
   try {
-    return Named(watch.ChooseStatusText());
+    return Named(&watch.Check());
   } catch (const std::runtime_error&) {
     return Shown::kError;
   }

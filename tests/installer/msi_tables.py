@@ -8,6 +8,7 @@ Prints one line per case, PASS or FAIL with what was found, and exits 1 if any f
 """
 import filecmp
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -38,6 +39,34 @@ def table(msi, name):
     return [dict(zip(columns, line.split("\t"))) for line in lines[3:] if line]
 
 
+def database_codepage(msi):
+    """The code page the database's strings are in (0: none), as _ForceCodepage exports it."""
+    with tempfile.TemporaryDirectory() as work:
+        text = subprocess.run(["msiinfo", "export", os.path.abspath(msi), "_ForceCodepage"], check=True,
+                              capture_output=True, text=True, cwd=work).stdout
+    found = re.search(r"^(\d+)\t_ForceCodepage", text.replace("\r", ""), re.MULTILINE)
+    return found.group(1) if found else None
+
+
+# A short name as the Filename data type takes it: 8.3, none of the characters it forbids.
+SHORT_NAME = re.compile(r'^[^\\?|><:/*"+,;=\[\] .]{1,8}(\.[^\\?|><:/*"+,;=\[\] .]{1,3})?$')
+
+
+def unpaired_names(files, directories, shortcuts):
+    """The names that are neither a valid short name nor a "short|long" pair with a valid short
+    part (ICE03's Filename rule). A folder's DefaultDir may add ":source"; "." keeps the parent's
+    folder, and the root's is the word SourceDir."""
+    names = [("File", row["File"], row["FileName"]) for row in files]
+    names += [("Shortcut", row["Shortcut"], row["Name"]) for row in shortcuts]
+    for row in directories.values():
+        for name in row["DefaultDir"].split(":"):
+            if name != "." and not (not row["Directory_Parent"] and name.lower() == "sourcedir"):
+                names.append(("Directory", row["Directory"], name))
+    return [f"{kind} {key}: {name!r}" for kind, key, name in names
+            if not SHORT_NAME.match(name.split("|")[0]) or name.count("|") > 1
+            or ("|" in name and not name.split("|")[1])]
+
+
 def summary(msi):
     return {int(row["PropertyId"]): row["Value"] for row in table(msi, "_SummaryInformation")}
 
@@ -56,6 +85,17 @@ def exe_version(exe):
         if kind.id == pefile.RESOURCE_TYPE["RT_VERSION"]:
             return version, kind.directory.entries[0].directory.entries[0].id
     raise ValueError(f"{exe} has no version block")
+
+
+def long_name(name):
+    """The long part of a "short|long" name (or the name, when it has one part)."""
+    return (name or "").split("|")[-1]
+
+
+def next_action(sequence, action):
+    """The action that comes right after ACTION in a sequence table, if any."""
+    later = sorted((number, name) for name, number in sequence.items() if number > sequence.get(action, 1 << 30))
+    return later[0][1] if later else None
 
 
 def version_key(text):
@@ -111,7 +151,7 @@ def check(msi, exe):
          f"template {info.get(7)!r}"),
         ("the texts in Latin letters", props.get("ProductName") == PRODUCT_NAME and
          props.get("Manufacturer") == MANUFACTURER, f"{props.get('ProductName')!r} by {props.get('Manufacturer')!r}"),
-        ("one file, PcSecurityCheck.exe, the exe's size", the_file.get("FileName") == "PcSecurityCheck.exe"
+        ("one file, PcSecurityCheck.exe, the exe's size", long_name(the_file.get("FileName")) == "PcSecurityCheck.exe"
          and the_file.get("FileSize") == str(os.path.getsize(exe)), f"{files}"),
         ("the file's version and language are the exe's",
          the_file.get("Version") == f"{major}.{minor}.{build}.{revision}" and the_file.get("Language") == str(language),
@@ -122,12 +162,16 @@ def check(msi, exe):
          component.get("KeyPath") == the_file.get("File") and component.get("ComponentId", "").startswith("{")
          and not int(component.get("Attributes") or 0) & (COMPONENT_PERMANENT | COMPONENT_64BIT),
          f"{component}"),
-        ("the folder: the organisation's, in the 32-bit Program Files", folder.get("DefaultDir") == ORGANISATION_FOLDER
+        ("the folder: the organisation's, in the 32-bit Program Files", long_name(folder.get("DefaultDir")) == ORGANISATION_FOLDER
          and folder.get("Directory_Parent") == "ProgramFilesFolder", f"{folder}"),
         ("only that folder and the Start menu are used", used_folders == {folder.get("Directory"), "ProgramMenuFolder"},
          f"{sorted(used_folders)}"),
         ("one Start-menu shortcut, named as the product", shortcut.get("Directory_") == "ProgramMenuFolder" and
-         shortcut.get("Name") == PRODUCT_NAME, f"{shortcuts}"),
+         long_name(shortcut.get("Name")) == PRODUCT_NAME, f"{shortcuts}"),
+        ("every file, folder and shortcut name is short or a short|long pair",
+         not unpaired_names(files, directories, shortcuts), f"{unpaired_names(files, directories, shortcuts)}"),
+        ("the database's code page is 1252, as the summary's", database_codepage(msi) == "1252" and info.get(1) == "1252",
+         f"_ForceCodepage {database_codepage(msi)}, summary {info.get(1)}"),
         ("the shortcut's target is the exe (not advertised)", shortcut.get("Target") == f"[#{the_file.get('File')}]"
          and shortcut.get("Component_") == the_file.get("Component_")
          and shortcut.get("WkDir") == folder.get("Directory"), f"{shortcut}"),
@@ -149,10 +193,14 @@ def check(msi, exe):
         ("a newer version stops the install with a message",
          any(row["Condition"] == "NOT WIX_DOWNGRADE_DETECTED" and "newer version" in row["Description"]
              for row in conditions), f"{conditions}"),
-        ("the old version goes before the new is installed",
+        # Inside the install's transaction, so that Windows Installer rolls the removal back when
+        # the new version fails: right after InstallInitialize, with no action between (ICE63).
+        ("the old version goes inside the install's transaction, right after InstallInitialize",
          {"FindRelatedProducts", "RemoveExistingProducts"} <= set(execute) and "FindRelatedProducts" in interface
-         and execute.get("InstallValidate", 0) < execute.get("RemoveExistingProducts", 0) < execute.get("InstallInitialize", 0),
-         f"RemoveExistingProducts at {execute.get('RemoveExistingProducts')}"),
+         and execute.get("InstallValidate", 0) < execute.get("InstallInitialize", 0)
+         and next_action(execute, "InstallInitialize") == "RemoveExistingProducts",
+         f"InstallInitialize at {execute.get('InstallInitialize')}, RemoveExistingProducts at "
+         f"{execute.get('RemoveExistingProducts')}, after it {next_action(execute, 'InstallInitialize')}"),
         ("the summary's times are fixed", info.get(12) == info.get(13) and info.get(12) is not None,
          f"created {info.get(12)}, saved {info.get(13)}"),
     ]

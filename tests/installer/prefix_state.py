@@ -3,6 +3,7 @@
   prefix_state.py save PREFIX STATE.json
   prefix_state.py compare BEFORE.json AFTER.json NAME...
   prefix_state.py products PREFIX UPGRADE_CODE
+  prefix_state.py entry PREFIX PRODUCT_CODE
   prefix_state.py packed GUID
 
 The prefix's wineserver must have ended, so that its registry files are written. compare prints
@@ -11,7 +12,9 @@ one of the kinds listed in EXCUSED and does not name the package. NAME... are wh
 it: product, upgrade and component codes (in the braced and in Windows Installer's packed form),
 file and folder names. products prints the products installed under an upgrade code as Windows
 Installer registers them, one "CODE VERSION NAME" line each (version and name from the entry in
-Programs and Features); packed prints a GUID in Windows Installer's packed form.
+Programs and Features); entry prints the product's entry in Programs and Features, "view=" the
+registry views that hold it (32-bit, 64-bit) and one NAME=DATA line per value, data as the
+registry file writes it; packed prints a GUID in Windows Installer's packed form.
 """
 import json
 import os
@@ -152,6 +155,20 @@ def products(prefix, upgrade_code):
         print(code, *(value.strip('"') if value else "(none)" for value in facts.values()))
 
 
+def entry(prefix, code):
+    entries = {}
+    read_registry(os.path.join(prefix, "system.reg"), "system", entries)
+    views = {"32-bit": "Wow6432Node\\", "64-bit": ""}
+    found = [name for name, view in views.items()
+             if f"key system:Software\\{view}Microsoft\\Windows\\CurrentVersion\\Uninstall\\{code}" in entries]
+    print("view=" + ",".join(found))
+    for name in found[:1]:
+        key = f"value system:Software\\{views[name]}Microsoft\\Windows\\CurrentVersion\\Uninstall\\{code}\\"
+        for item, data in sorted(entries.items()):
+            if item.startswith(key):
+                print(f"{item[len(key):].strip(chr(34))}={data}")
+
+
 def main(argv):
     if len(argv) == 4 and argv[1] == "save":
         save(argv[2], argv[3])
@@ -160,6 +177,9 @@ def main(argv):
         return compare(argv[2], argv[3], argv[4:])
     if len(argv) == 4 and argv[1] == "products":
         products(argv[2], argv[3])
+        return 0
+    if len(argv) == 4 and argv[1] == "entry":
+        entry(argv[2], argv[3])
         return 0
     if len(argv) == 3 and argv[1] == "packed":
         print(packed(argv[2]))

@@ -67,6 +67,9 @@ ALLOWED = {
         # The keyboard's focus on a link: the system's focus rectangle around it, and a wrapped
         # link's place as the union of its boxes.
         "DrawFocusRect", "UnionRect",
+        # The user back in the program while the error box is up: the popup the system names
+        # for the disabled form.
+        "GetLastActivePopup",
         # A density change while minimised: the place the window is restored to.
         "GetWindowPlacement", "SetWindowPlacement",
         # The status checked again every 2 seconds while the window is open.

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Reproducible build: two clones of this repository's HEAD, in folders of different names and
-# depths, each built with the win32 preset, must give byte-identical exes and packages;
-# SOURCE_DATE_EPOCH must be the exe's link time and the package's times; and a build without it
-# must differ only by having no link time.
+# depths (one with spaces in its path, as Windows user folders often have), each built with the
+# win32 preset, must give byte-identical exes and packages; SOURCE_DATE_EPOCH must be the exe's
+# link time and the package's times; a build without it must differ only by having no link time;
+# and later runs of CMake in a configured tree (Ninja's own after a CMake file changed, or one
+# by hand), under another SOURCE_DATE_EPOCH or none, must leave the exe and the package as the
+# first configure made them.
 # Uncommitted changes are not part of a clone, so this checks the committed sources.
 #
 #   tests/static/reproducible_build.sh [WORK_DIR]     (default: build/repro)
@@ -14,7 +17,7 @@ failures=0
 fail() { echo "FAIL repro: $*"; failures=$((failures + 1)); }
 
 first="$work/a/PcSecurityCheck"
-second="$work/second-checkout-of-the-product/src"
+second="$work/second checkout of the product/src"
 # The folder is emptied first: only one this script made (it leaves a marker) or an empty one.
 if [ -d "$work" ] && [ -n "$(ls -A "$work")" ] && [ ! -e "$work/.reproducible-build" ]; then
   echo "FAIL repro: $work exists and was not made by this script; give another folder"
@@ -112,6 +115,34 @@ for folder in folders:
             fail(f"the exe contains its checkout's folder {folder} ({encoding})")
 sys.exit(1 if failed else 0)
 PY
+
+# rerun HOW: the first clone's tree after a later run of CMake, relinked: HOW is "ninja VAR=VALUE"
+# (a CMake file touched, so the build runs CMake again itself, in that environment) or "cmake
+# VAR=VALUE" (configured again by hand); VAR=VALUE may be "-u SOURCE_DATE_EPOCH". The exe and the
+# package must be those the first configure made.
+rerun() {
+  local how=$1 dir="$first/build/win32" log="$first/build/win32-rerun.log"
+  shift
+  touch "$first/CMakeLists.txt"
+  if [ "$how" = cmake ]; then
+    (cd "$first" && env -u SOURCE_DATE_EPOCH "$@" cmake --preset win32 -B "$dir" >"$log" 2>&1) ||
+      { fail "configuring again ($*) fails"; tail -n 20 "$log"; return; }
+  fi
+  rm -f "$dir/PcSecurityCheck.exe"
+  (cd "$first" && env -u SOURCE_DATE_EPOCH "$@" cmake --build "$dir" -j2 >>"$log" 2>&1) ||
+    { fail "building again ($how $*) fails"; tail -n 20 "$log"; return; }
+  grep -q 'Re-running CMake' "$log" || [ "$how" = cmake ] || fail "the build ($*) did not run CMake again"
+  cmp -s "$work/first.exe" "$dir/PcSecurityCheck.exe" ||
+    fail "after $how ran CMake again ($*), the exe differs: $(cmp "$work/first.exe" "$dir/PcSecurityCheck.exe" | head -1)"
+  cmp -s "$work/first.msi" "$dir/PcSecurityCheck.msi" ||
+    fail "after $how ran CMake again ($*), the package differs"
+}
+if [ -f "$exe1" ] && [ -f "${exe1%.exe}.msi" ]; then
+  cp "$exe1" "$work/first.exe" && cp "${exe1%.exe}.msi" "$work/first.msi"
+  rerun ninja SOURCE_DATE_EPOCH=$((epoch + 86400))
+  rerun ninja -u SOURCE_DATE_EPOCH
+  rerun cmake SOURCE_DATE_EPOCH=$((epoch + 2 * 86400))
+fi
 
 echo "reproducible_build: $failures failure(s)"
 [ "$failures" -eq 0 ] && rm -rf "$work"

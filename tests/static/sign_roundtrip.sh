@@ -59,19 +59,36 @@ unsigned_equal() {
   fi
 }
 
-# tamper KIND FILE: one byte of what the file holds, flipped: of the exe's code, of the package's
-# cabinet.
+# tamper WHERE FILE: one byte of the file flipped. WHERE is what it falls in: "exe" the exe's
+# code; "table" a package's table stream (the string pool, at the downgrade message, which is
+# in no other stream); "cabinet" the package's embedded cabinet; "padding" the unused bytes
+# after the cabinet's end in its last sector, which belong to no stream.
 tamper() {
   "${PCSC_PYTHON:-/usr/bin/python3}" -B - "$1" "$2" <<'PY'
+import struct
 import sys
 import pefile
-kind, path = sys.argv[1], sys.argv[2]
+where, path = sys.argv[1], sys.argv[2]
 with open(path, "rb") as handle:
     data = bytearray(handle.read())
-if kind == "exe":
+if where == "exe":
     at = pefile.PE(data=bytes(data), fast_load=True).sections[0].PointerToRawData + 16
+elif where == "table":
+    text = b"uninstall the newer one first"
+    if data.count(text) != 1:
+        sys.exit(f"the downgrade message is {data.count(text)} times in the file, not once")
+    at = data.index(text) + 4
 else:
-    at = data.index(b"MSCF") + 4096
+    cabinet = data.index(b"MSCF")
+    if where == "cabinet":
+        at = cabinet + 4096
+    else:
+        # The cabinet is a stream of whole 512-byte sectors, written one after another: what
+        # follows its last byte up to the sector's end is padding (zeros).
+        sector = 1 << struct.unpack_from("<H", data, 30)[0]
+        at = cabinet + struct.unpack_from("<I", data, cabinet + 8)[0]
+        if at % sector == 0 or any(data[at:at + (sector - at % sector)]):
+            sys.exit("no padding after the cabinet's end")
 data[at] ^= 0xFF
 with open(path, "wb") as handle:
     handle.write(data)
@@ -118,12 +135,22 @@ for kind in exe msi; do
     unsigned_equal "$kind" "$given" "$out" || fail "$name: signing changed more than adding the signature"
   done
 
-  # Any change to a signed file breaks the signature.
-  tampered="$work/tampered.$kind"
+  # A change to what a signed file holds breaks the signature: the exe's code; a package's table
+  # stream and its cabinet. A package's signature covers its streams' contents only, so a byte
+  # of the padding after a stream, in no stream, leaves it valid, as the README says.
   if [ -f "$work/signed-file.$kind" ]; then
-    cp "$work/signed-file.$kind" "$tampered"
-    tamper "$kind" "$tampered"
-    if verify "$tampered"; then fail "$kind: a changed file still verifies"; fi
+    if [ "$kind" = exe ]; then places=(exe); else places=(table cabinet padding); fi
+    for where in "${places[@]}"; do
+      tampered="$work/tampered-$where.$kind"
+      cp "$work/signed-file.$kind" "$tampered"
+      if ! tamper "$where" "$tampered"; then
+        fail "$kind: no byte of the $where to change"
+      elif [ "$where" = padding ]; then
+        verify "$tampered" || fail "$kind: a byte changed in the padding after a stream breaks the signature"
+      elif verify "$tampered"; then
+        fail "$kind: a byte changed in the $where still verifies"
+      fi
+    done
   fi
 
   # The signature is checked against its own root only: a file signed by someone else fails.

@@ -86,6 +86,11 @@ EventObject ObjectFromEvent(HWND window, LONG object, LONG child) {
   return found;
 }
 
+HRESULT AccSelect(HWND window, LONG flags, LONG child) {
+  const ComPtr<IAccessible> object = ClientObject(window);
+  return object ? object->accSelect(flags, Child(child)) : E_FAIL;
+}
+
 VARIANT Child(LONG id) {
   VARIANT child{};
   child.vt = VT_I4;

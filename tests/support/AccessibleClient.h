@@ -41,6 +41,10 @@ struct EventObject {
 };
 EventObject ObjectFromEvent(HWND window, LONG object, LONG child);
 
+// accSelect on child `child` of the window's client object, as a screen reader moves the focus
+// or the selection; E_FAIL when the object cannot be had.
+HRESULT AccSelect(HWND window, LONG flags, LONG child);
+
 // A child id as IAccessible's methods take it.
 VARIANT Child(LONG id);
 

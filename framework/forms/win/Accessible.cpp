@@ -233,7 +233,7 @@ class ClientAccessible final : public IAccessible {
     if (const HRESULT refused = Find(child, target); refused != S_OK) {
       return refused;
     }
-    return target.part != nullptr ? DISP_E_MEMBERNOTFOUND
+    return target.part != nullptr ? SelectPart(flags, target)
                                   : standard_->accSelect(flags, target.Standard());
   }
   HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
@@ -426,6 +426,23 @@ class ClientAccessible final : public IAccessible {
       return S_OK;
     }
     return result;
+  }
+
+  // A part that takes the keyboard focus takes it here; none of ours is an item of a selection.
+  HRESULT SelectPart(LONG flags, const Target& target) {
+    const long state = target.part->state;
+    if ((state & STATE_SYSTEM_FOCUSABLE) == 0) {
+      return DISP_E_MEMBERNOTFOUND;
+    }
+    if ((flags & ~SELFLAG_TAKEFOCUS) != 0 || (state & STATE_SYSTEM_INVISIBLE) != 0) {
+      return E_INVALIDARG;
+    }
+    if (flags == SELFLAG_NONE) {
+      return S_OK;
+    }
+    // From the window's message loop, as Jump is: the focus moves, and its events are raised, as
+    // after a Tab, with no client call on the stack.
+    return window_->PostFocus(static_cast<std::size_t>(target.id - 1)) ? S_OK : E_FAIL;
   }
 
   HRESULT DoDefault(const Target& target) {

@@ -35,6 +35,9 @@ class WindowParts {
   // Has the window do the default action of part `index` from its message loop; false when
   // that could not be arranged.
   virtual bool PostAction(std::size_t index) const = 0;
+  // Has the window give part `index` the keyboard focus from its message loop, as a Tab to it
+  // does; false when that could not be arranged.
+  virtual bool PostFocus(std::size_t index) const = 0;
 
  protected:
   ~WindowParts() = default;

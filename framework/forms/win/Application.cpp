@@ -7,6 +7,7 @@
 
 #include "framework/forms/AppTitle.h"
 #include "framework/forms/ErrorText.h"
+#include "Messages.h"
 #include "WindowClass.h"
 #include "WindowThunk.h"
 #include "win32/ComApartment.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TApplication";
-// Posted to the application's window: the restore of a minimised start is done, show the form.
-constexpr UINT kShowMainForm = WM_APP;
 // The exe's icon resource, which the taskbar entry shows.
 constexpr int kApplicationIconId = 1;
 
@@ -94,6 +93,7 @@ void TApplication::Run(int showCommand, const MessageLoopApi& user32) {
   if (mainForm_ == nullptr) {
     return;
   }
+  user32_ = user32;
   if (IsMinimisedStart(showCommand)) {
     // Only the taskbar entry for now; the form comes when the user restores the application.
     mainFormWaitsForRestore_ = true;
@@ -138,6 +138,22 @@ void TApplication::ShowException(const std::exception* error) const {
   errorBoxShown_ = false;
 }
 
+HWND TApplication::ActivationTarget() const {
+  if (mainForm_ == nullptr || !mainForm_->Visible()) {
+    return nullptr;
+  }
+  const HWND form = mainForm_->Handle();
+  if (IsWindowEnabled(form) != FALSE) {
+    return form;
+  }
+  // What the system does for a disabled owner: the activation goes to its last active popup,
+  // the box. The form itself is the answer when it has none, and then there is no window the
+  // user could mean.
+  const HWND popup = user32_.getLastActivePopup != nullptr ? user32_.getLastActivePopup(form)
+                                                           : GetLastActivePopup(form);
+  return popup != form ? popup : nullptr;
+}
+
 HWND TApplication::ErrorBoxOwner() const {
   // MessageBox disables its owner, and only its owner: a form owned by a window that owns the box
   // as well would stay open to clicks, keys and its own timers under it.
@@ -175,13 +191,25 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       ShowMainForm(SW_SHOWNORMAL);
       return 0;
     case WM_ACTIVATE:
-      // The taskbar entry activates this window; the user means the main form.
-      if (LOWORD(wParam) != WA_INACTIVE && mainForm_ != nullptr && mainForm_->Visible() &&
-          IsWindowEnabled(mainForm_->Handle())) {
-        SetActiveWindow(mainForm_->Handle());
-        return 0;
+      // The taskbar entry activates this window; the user means the main form, or the box in
+      // front of it. Left to DefWindowProc, the keyboard would go to this window of no size.
+      if (LOWORD(wParam) != WA_INACTIVE) {
+        if (const HWND target = ActivationTarget()) {
+          if (target == mainForm_->Handle()) {
+            SetActiveWindow(target);
+          } else {
+            // Once this activation is over, from the loop (see kActivatePopup).
+            PostMessageW(Handle(), kActivatePopup, 0, 0);
+          }
+          return 0;
+        }
       }
       break;
+    case kActivatePopup:
+      if (const HWND target = ActivationTarget()) {
+        SetActiveWindow(target);
+      }
+      return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE && mainForm_ != nullptr) {
         mainForm_->Close();

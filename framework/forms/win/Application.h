@@ -11,9 +11,12 @@
 #include "Form.h"
 #include "win32/ScopedWin.h"
 
-// The loop's call for its next message, as a table so that a test can hand its own.
+// The loop's calls, as a table so that a test can hand its own: its next message, and the
+// popup that an activation of the program goes to while the form is disabled under it (null:
+// the system's).
 struct MessageLoopApi {
   decltype(&::GetMessageW) getMessage = nullptr;
+  decltype(&::GetLastActivePopup) getLastActivePopup = nullptr;
 };
 
 class TApplication : public TFormOwner {
@@ -71,6 +74,9 @@ class TApplication : public TFormOwner {
     return DefWindowProcW(Handle(), message, wParam, lParam);
   }
   void ShowMainForm(int showCommand);
+  // The window the user means when the taskbar entry activates the application's window: the
+  // main form, or the popup in front of it while it is disabled (the error box); null for none.
+  HWND ActivationTarget() const;
   void RefuseSecondForm() const;
   HWND ErrorBoxOwner() const;
 
@@ -80,6 +86,8 @@ class TApplication : public TFormOwner {
   // The form goes before the application window that owns its window.
   std::unique_ptr<TForm> mainForm_;
   bool mainFormWaitsForRestore_ = false;
+  // The loop's calls, from Run on.
+  MessageLoopApi user32_{};
   // An error box is up; ShowException is the report of a const handler, hence mutable.
   mutable bool errorBoxShown_ = false;
 };

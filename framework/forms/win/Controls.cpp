@@ -4,6 +4,9 @@
 
 #include <windowsx.h>
 
+#include "FocusChain.h"
+#include "Messages.h"
+
 TGraphicControl::TGraphicControl(TWinControl& parent, const DesignRect& bounds)
     : TControl(&parent, bounds) {
   parent.GraphicChildren().Add(*this);
@@ -18,6 +21,17 @@ void TGraphicControl::NotifyAccessible(DWORD event, std::size_t index) const {
   const HWND window = Parent()->Handle();
   if (window != nullptr) {
     NotifyWinEvent(event, window, OBJID_CLIENT, Parent()->GraphicChildren().ChildId(*this, index));
+  }
+}
+
+bool TGraphicControl::PartFocused(std::size_t index) const {
+  const TFocusChain* chain = Parent()->FocusChain();
+  return chain != nullptr && chain->PartFocused(*this, index);
+}
+
+void TGraphicControl::PartsChanged() const {
+  if (TFocusChain* chain = Parent()->FocusChain()) {
+    chain->PartsChanged(*this);
   }
 }
 
@@ -71,14 +85,14 @@ LRESULT TWinControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(handle_, nullptr, FALSE);
       }
       break;
-    case TGraphicChildren::kActionMessage:
-      OnPartAction(wParam);
+    case kActionMessage:
+      // A part's default action, posted by TGraphicChildren::PostAction.
+      graphicChildren_.DoAction(wParam);
       return 0;
-    case WM_TIMER:
-      if (OnTimer(wParam)) {
-        return 0;
-      }
-      break;
+    case kFocusMessage:
+      // A screen reader's move of the focus to a part, posted by TGraphicChildren::PostFocus.
+      graphicChildren_.TakeFocus(wParam);
+      return 0;
     case WM_SETCURSOR:
       if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) {
         return TRUE;
@@ -88,10 +102,6 @@ LRESULT TWinControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSELEAVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
       if (RouteMouseMessage(message, lParam)) {
         return 0;
       }

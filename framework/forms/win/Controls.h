@@ -33,10 +33,7 @@ TNotifyEvent Handler(T* object, void (T::*method)(TObject* sender)) {
   return [object, method](TObject* sender) { (object->*method)(sender); };
 }
 
-enum class TMouseButton { mbLeft, mbRight, mbMiddle };
-
 class TFocusChain;
-class TTimer;
 class TWinControl;
 
 class TControl : public TObject {
@@ -77,7 +74,8 @@ class TGraphicControl : public TControl {
   // dc's origin is the control's top-left corner and its clip region the control's rectangle.
   virtual void Paint(HDC dc) = 0;
   virtual void MouseMove(int /*x*/, int /*y*/) {}
-  virtual void MouseDown(TMouseButton /*button*/, int /*x*/, int /*y*/) {}
+  // A press of the left button; the other buttons mean nothing to a windowless control.
+  virtual void MouseDown(int /*x*/, int /*y*/) {}
   virtual void MouseLeave() {}
   // The cursor to show at (x, y), or null for the parent's own.
   virtual HCURSOR CursorAt(int /*x*/, int /*y*/) const { return nullptr; }
@@ -121,9 +119,6 @@ class TWinControl : public TControl {
   // The windowless controls in this window.
   TGraphicChildren& GraphicChildren() { return graphicChildren_; }
   const TGraphicChildren& GraphicChildren() const { return graphicChildren_; }
-  // The timer whose ticks this window's WM_TIMER carries, or null; TTimer enters and leaves.
-  TTimer* Timer() const { return timer_; }
-  void CarryTimer(TTimer* timer) { timer_ = timer; }
 
   // Moves the window to the new bounds and gives it the form's new font.
   void ChangeScale(const DesignRect& bounds, const FormContext& form) override;
@@ -177,14 +172,9 @@ class TWinControl : public TControl {
   LRESULT OnGetObject(WPARAM wParam, DWORD objectId);
   // True when a windowless child set the cursor.
   bool OnSetCursor(HWND window, UINT hitTest);
-  // A part's default action, posted by TGraphicChildren::PostAction.
-  void OnPartAction(std::size_t index) { graphicChildren_.DoAction(index); }
-  // WM_TIMER: the tick of this window's timer. False for another id (the window class's own).
-  bool OnTimer(UINT_PTR id) const;
 
   HWND handle_ = nullptr;
   TGraphicChildren graphicChildren_;
-  TTimer* timer_ = nullptr;
 };
 
 // Runs an event handler. What it throws is reported by `owner` and goes no further: never out

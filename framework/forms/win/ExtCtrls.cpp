@@ -1,15 +1,12 @@
 // TTimer on the system's window timers.
 #include "ExtCtrls.h"
 
+#include "Form.h"
 #include "core/Error.h"
 
-TTimer::TTimer(TWinControl& owner, UINT interval) : owner_(owner), interval_(interval) {
-  // The window must be the owner's own under the layer's procedure, which takes its WM_TIMER.
-  const HWND window = owner_.Handle();
-  if (window == nullptr ||
-      reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA)) != &owner_ ||
-      owner_.Timer() != nullptr) {
-    throw pcsc::Error("TTimer: no free window of ours to carry it");
+TTimer::TTimer(TForm& owner, UINT interval) : owner_(owner), interval_(interval) {
+  if (owner_.Timer() != nullptr) {
+    throw pcsc::Error("TTimer: its form carries a timer already");
   }
   owner_.CarryTimer(this);
   SetEnabled(true);
@@ -40,13 +37,4 @@ void TTimer::Elapsed() {
   if (enabled_ && OnTimer) {
     OnTimer(this);
   }
-}
-
-// The window's side of its timer, here with the timer it serves.
-bool TWinControl::OnTimer(UINT_PTR id) const {
-  if (timer_ == nullptr || id != TTimer::kId) {
-    return false;
-  }
-  timer_->Elapsed();
-  return true;
 }

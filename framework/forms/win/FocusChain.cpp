@@ -6,27 +6,8 @@
 #include <algorithm>
 
 #include "Controls.h"
-
-namespace {
-
-bool Held(int key) { return GetKeyState(key) < 0; }
-
-// Bit 30 of a WM_KEYDOWN's lParam: the key was down already, so this is a held key's repeat.
-bool IsRepeat(LPARAM keyData) { return (keyData & (LPARAM{1} << 30)) != 0; }
-
-}  // namespace
-
-// The windowless control's side of the chain, here with the chain it asks.
-bool TGraphicControl::PartFocused(std::size_t index) const {
-  const TFocusChain* chain = Parent()->FocusChain();
-  return chain != nullptr && chain->PartFocused(*this, index);
-}
-
-void TGraphicControl::PartsChanged() const {
-  if (TFocusChain* chain = Parent()->FocusChain()) {
-    chain->PartsChanged(*this);
-  }
-}
+#include "KeyState.h"
+#include "Messages.h"
 
 void TFocusChain::Add(int tabOrder, TWinControl& control) {
   const auto later = [tabOrder](const Entry& other) { return other.tabOrder > tabOrder; };
@@ -43,7 +24,9 @@ std::vector<TFocusChain::Stop> TFocusChain::Stops() const {
     for (TGraphicControl* child : entry.control->GraphicChildren().Children()) {
       const std::vector<TAccessiblePart> parts = child->AccessibleParts();
       for (std::size_t part = 0; part < parts.size(); ++part) {
-        if ((parts[part].state & STATE_SYSTEM_FOCUSABLE) != 0) {
+        // What is not on the screen takes no Tab: the system's dialogs skip hidden controls.
+        if ((parts[part].state & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_INVISIBLE)) ==
+            STATE_SYSTEM_FOCUSABLE) {
           stops.push_back({entry.control, child, part});
         }
       }
@@ -186,6 +169,19 @@ void TFocusChain::Activated() {
   } else {
     FocusFirst();
   }
+}
+
+void TFocusChain::TakeFocus(const Stop& stop) {
+  if (!PartIsStop(stop)) {
+    return;
+  }
+  // The form is inactive while the thread's focus is in none of its windows.
+  const HWND focus = GetFocus();
+  if (focus == nullptr || GetAncestor(focus, GA_ROOT) != form_.Handle()) {
+    saved_ = stop;
+    return;
+  }
+  FocusOn(stop);
 }
 
 void TFocusChain::PartsChanged(const TGraphicControl& owner) {

@@ -35,7 +35,7 @@ class TFocusChain {
     }
   };
   // In tab order: each control that can take the focus now, then the focusable parts of the
-  // windowless controls it holds.
+  // windowless controls it holds that are shown (a link with no room is not).
   std::vector<Stop> Stops() const;
 
   // The stop that has the keyboard focus now; none (a null window) while the form is inactive
@@ -52,15 +52,21 @@ class TFocusChain {
   // dialogs restore theirs.
   void Activated();
   void Deactivated();
+  // The form is being hidden or minimised: the focused stop is remembered then too, as the
+  // system's dialogs do, since the focus may leave it before the form is deactivated.
+  void Hiding() { Deactivated(); }
+  // A screen reader moves the focus to a part: it takes it when it is a stop. While the form is
+  // inactive it is where the focus comes back to.
+  void TakeFocus(const Stop& stop);
   // owner's parts changed (a new text): a focused part that is gone gives the focus to the first
   // control that takes it.
   void PartsChanged(const TGraphicControl& owner);
   // The keyboard cues were shown or hidden: the focused part draws itself anew.
   void CuesChanged() const;
 
-  // Posted to the form's window after a part got the focus: its focus event is raised then, once
-  // the system has raised its own for the part's window, so that a screen reader ends on the part.
-  static constexpr UINT kAnnounceMessage = WM_APP + 1;
+  // kAnnounceMessage, posted to the form's window after a part got the focus: the part's focus
+  // event is raised then, once the system has raised its own for the part's window, so that a
+  // screen reader ends on the part.
   void Announce();
 
  private:

@@ -1,32 +1,17 @@
 // A top-level form made from its stored design.
 #include "Form.h"
 
-#include <algorithm>
 #include <string_view>
 #include <utility>
 
 #include "core/Error.h"
-#include "framework/forms/CopyText.h"
 #include "Density.h"
-#include "StdCtrls.h"
+#include "ExtCtrls.h"
+#include "KeyState.h"
+#include "Messages.h"
 #include "WindowClass.h"
 #include "WindowThunk.h"
 #include "win32/Clipboard.h"
-
-namespace {
-
-bool Held(int key) { return GetKeyState(key) < 0; }
-
-// Ctrl and no other modifier: with a Windows key the chord is the system's (Win+Ctrl+C switches
-// the colour filters on Windows 10).
-bool CtrlOnly() {
-  return Held(VK_CONTROL) && !Held(VK_SHIFT) && !Held(VK_MENU) && !Held(VK_LWIN) && !Held(VK_RWIN);
-}
-
-// Bit 30 of a WM_KEYDOWN's lParam: the key was down already, so this is a held key's repeat.
-bool IsRepeat(LPARAM keyData) { return (keyData & (LPARAM{1} << 30)) != 0; }
-
-}  // namespace
 
 TForm::TForm(TFormOwner& application, const FormDesign& design)
     : TWinControl(nullptr, DesignRect{design.left, design.top, design.clientWidth,
@@ -68,9 +53,7 @@ TForm::~TForm() { Close(); }
 void TForm::OnDpiChanged(int pixelsPerInch, const RECT& suggested) {
   FormScaling scaling(design_, pixelsPerInch);
   SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(scaling.Font()), FALSE);
-  for (const OwnedControl& component : components_) {
-    component.control->ChangeScale(scaling.Control(component.row->bounds), scaling.Context());
-  }
+  controls_.ChangeScale(scaling);
   // The windows kept the old font until each had the new one.
   scaling_ = std::move(scaling);
   // Windows' suggestion places the window; its size is the rule's, where a system that sends
@@ -87,9 +70,7 @@ void TForm::Place(int left, int top) const {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     GetWindowPlacement(Handle(), &placement);
-    RECT& restored = placement.rcNormalPosition;
-    restored.right = restored.left + frame.cx;
-    restored.bottom = restored.top + frame.cy;
+    placement = scaling_.MinimisedPlacement(placement);
     SetWindowPlacement(Handle(), &placement);
     return;
   }
@@ -107,21 +88,7 @@ void TForm::Place(int left, int top) const {
 }
 
 void TForm::CreateControl(const ControlDesign& row) {
-  TWinControl* parent = this;
-  if (row.parent != nullptr) {
-    const OwnedControl* owner = FindRow(row.parent);
-    parent = owner == nullptr ? nullptr : owner->control->AsWinControl();
-    if (parent == nullptr) {
-      DesignError(pcsc::string("the parent ") + row.parent + " of " + row.name +
-                  " is not an earlier windowed control");
-    }
-  }
-  std::unique_ptr<TControl> control =
-      row.make(*parent, row, scaling_.Control(row.bounds), scaling_.Context());
-  TControl* const made = control.get();
-  components_.push_back({&row, std::move(control)});
-
-  TWinControl* const window = made->AsWinControl();
+  TWinControl* const window = controls_.Make(*this, row, scaling_).AsWinControl();
   if (window != nullptr && row.tabOrder >= 0) {
     focus_.Add(row.tabOrder, *window);
   }
@@ -130,34 +97,6 @@ void TForm::CreateControl(const ControlDesign& row) {
 void TForm::InitializeCues() const {
   SendMessageW(Handle(), WM_CHANGEUISTATE,
                MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
-}
-
-const TForm::OwnedControl* TForm::FindRow(const char* name) const {
-  for (const OwnedControl& component : components_) {
-    if (std::string_view(component.row->name) == name) {
-      return &component;
-    }
-  }
-  return nullptr;
-}
-
-TControl& TForm::FindComponent(const char* name, ControlMaker maker) const {
-  const OwnedControl* component = FindRow(name);
-  if (component == nullptr) {
-    DesignError(pcsc::string("the design has no control ") + name);
-  }
-  if (component->row->make != maker) {
-    DesignError(pcsc::string("the control ") + name + " is not of the class the code expects");
-  }
-  return *component->control;
-}
-
-void TForm::DesignError(const pcsc::string& what) const {
-  pcsc::string className;
-  for (const wchar_t* c = design_.className; *c != L'\0'; ++c) {
-    className += *c < 0x80 ? static_cast<char>(*c) : '?';
-  }
-  throw pcsc::Error(className + ": " + what);
 }
 
 void TForm::Show(int showCommand) {
@@ -186,8 +125,9 @@ void TForm::HandleException(const std::exception* error) const {
 }
 
 bool TForm::PreTranslateMessage(const MSG& message) {
+  // Keys for the form's window or a window inside it.
   if (message.message != WM_KEYDOWN || Handle() == nullptr ||
-      (message.hwnd != Handle() && IsChild(Handle(), message.hwnd) == FALSE)) {
+      GetAncestor(message.hwnd, GA_ROOT) != Handle()) {
     return false;
   }
   if (message.wParam == 'C' && CtrlOnly()) {
@@ -204,14 +144,9 @@ bool TForm::PreTranslateMessage(const MSG& message) {
 void TForm::CopyToClipboard() const {
   pcsc::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
   const int copied = GetWindowTextW(Handle(), caption.data(), static_cast<int>(caption.size()));
-  std::vector<pcsc::wstring> parts(components_.size());
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    parts[i] = components_[i].control->CopyText();
-  }
   // Nothing to do if another program holds the clipboard: the user can press Ctrl+C again.
-  PutUnicodeText(Handle(),
-                 FormCopyText(std::wstring_view(caption.data(), static_cast<std::size_t>(copied)),
-                              parts));
+  PutUnicodeText(Handle(), controls_.CopyText(std::wstring_view(
+                               caption.data(), static_cast<std::size_t>(copied))));
 }
 
 void TForm::OnActivation(bool active) {
@@ -226,31 +161,10 @@ void TForm::OnActivation(bool active) {
   }
 }
 
-void TForm::OnSysColorChange() const {
-  // The system tells top-level windows alone; Microsoft asks them to pass it on to the common
-  // controls they hold, which keep colours of their own.
-  for (const OwnedControl& component : components_) {
-    if (const TWinControl* window = component.control->AsWinControl()) {
-      SendMessageW(window->Handle(), WM_SYSCOLORCHANGE, 0, 0);
-    }
-  }
-  Repaint();
-}
-
 void TForm::Repaint() const {
   // Every control paints with the colours and the high-contrast answer of the moment: painting
   // them all anew is all that a change of scheme, contrast or theme needs of them.
   RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
-
-void TForm::OnCommand(HWND control, int notification) {
-  for (const OwnedControl& component : components_) {
-    TWinControl* window = component.control->AsWinControl();
-    if (window != nullptr && window->Handle() == control) {
-      window->Notify(notification);
-      return;
-    }
-  }
 }
 
 LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -259,8 +173,18 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnActivation(LOWORD(wParam) != WA_INACTIVE);
       return 0;
     case WM_COMMAND:
-      OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+      controls_.Command(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       return 0;
+    case WM_SHOWWINDOW:
+      if (wParam == FALSE) {
+        focus_.Hiding();
+      }
+      break;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        focus_.Hiding();
+      }
+      break;
     case WM_CLOSE:
       Close();
       return 0;
@@ -268,7 +192,9 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       application_.FormDestroyed(this);
       return 0;
     case WM_SYSCOLORCHANGE:
-      OnSysColorChange();
+      // The system tells top-level windows alone; the form passes it on to its controls.
+      controls_.SysColorChanged();
+      Repaint();
       break;
     case WM_SETTINGCHANGE:
       if (wParam == SPI_SETHIGHCONTRAST) {
@@ -281,9 +207,16 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_UPDATEUISTATE:
       focus_.CuesChanged();
       break;
-    case TFocusChain::kAnnounceMessage:
+    case kAnnounceMessage:
       focus_.Announce();
       return 0;
+    case WM_TIMER:
+      // Another id's tick is the window class's own.
+      if (timer_ != nullptr && wParam == TTimer::kId) {
+        timer_->Elapsed();
+        return 0;
+      }
+      break;
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;

@@ -1,22 +1,21 @@
 // A top-level form made from its stored design, and the dispatch of its window's messages: its
-// controls made and owned, its scaling applied at creation and at each change of density, the
-// show and activation events, Ctrl+C copying its text, the keys handed to its focus chain, and
-// changes of colours and theme passed on to its controls.
+// scaling applied at creation and at each change of density, the show and activation events,
+// its timer's ticks, Ctrl+C copying its text, the keys handed to its focus chain, and changes of
+// colours and theme passed on to its controls.
 #pragma once
 
 #include <windows.h>
 
-#include <memory>
-#include <vector>
+#include <exception>
 
-#include "core/String.h"
 #include "Controls.h"
 #include "FocusChain.h"
+#include "FormControls.h"
 #include "FormDesign.h"
 #include "FormScaling.h"
-#include "win32/ScopedWin.h"
 
 class TForm;
+class TTimer;
 
 // What a form needs of the application that owns it. TApplication is the one; forms know it
 // only through this, so the window layer's files lean one way: the application on the form.
@@ -50,12 +49,12 @@ class TForm : public TWinControl {
     InitializeCues();
   }
 
-  // The control of the row with this name, which T's maker must have made. Throws, saying
-  // which, when the design has no such row or its control is of another class, so that a
-  // mismatch between code and design stops the window's creation.
+  // The control of the row with this name, which must be a T. Throws, saying which, when the
+  // design has no such row or its control is of another class, so that a mismatch between code
+  // and design stops the window's creation.
   template <typename T>
   T& Component(const char* name) const {
-    return static_cast<T&>(FindComponent(name, &T::Create));
+    return controls_.Find<T>(name);
   }
 
   // Fires the show event, then makes the form visible with the given show command.
@@ -74,32 +73,26 @@ class TForm : public TWinControl {
   TFocusChain* FocusChain() override { return &focus_; }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // The timer whose ticks the form's WM_TIMER carries, or null; TTimer enters and leaves.
+  TTimer* Timer() const { return timer_; }
+  void CarryTimer(TTimer* timer) { timer_ = timer; }
+
   TNotifyEvent OnShow;
   // The form became the active window.
   TNotifyEvent OnActivate;
 
  private:
-  struct OwnedControl {
-    const ControlDesign* row;
-    std::unique_ptr<TControl> control;
-  };
-
   // Places the window with its client area as the scaling gives it now; a minimised one keeps
   // the place it is restored to.
   void Place(int left, int top) const;
   // WM_DPICHANGED: the scaling again for the new density, at the place Windows suggests.
   void OnDpiChanged(int pixelsPerInch, const RECT& suggested);
   void CreateControl(const ControlDesign& row);
-  TControl& FindComponent(const char* name, ControlMaker maker) const;
-  const OwnedControl* FindRow(const char* name) const;
-  [[noreturn]] void DesignError(const pcsc::string& what) const;
   // The caption and what the controls add, as text on the clipboard (Ctrl+C).
   void CopyToClipboard() const;
   void OnActivation(bool active);
   // The system's colours, its high-contrast mode or the theme changed while the form is open.
-  void OnSysColorChange() const;
   void Repaint() const;
-  void OnCommand(HWND control, int notification);
   // The keyboard cues (focus rectangles, underlined access keys) as the system's setting and the
   // last input have them, from the start: until the keyboard is used, hidden by default.
   void InitializeCues() const;
@@ -109,5 +102,6 @@ class TForm : public TWinControl {
   // Its font outlives the windows that use it: members go in reverse order.
   FormScaling scaling_;
   TFocusChain focus_{*this};
-  std::vector<OwnedControl> components_;
+  TFormControls controls_{design_.className};
+  TTimer* timer_ = nullptr;
 };

@@ -10,8 +10,6 @@
 class TControl;
 class TWinControl;
 
-enum class TBitBtnKind { bkCustom, bkCancel };
-
 struct FontDesign {
   const wchar_t* name;
   int height;  // negative: the character height in pixels, as the design stores it
@@ -49,5 +47,4 @@ struct ControlDesign {
   DesignRect bounds;
   const wchar_t* caption;
   int tabOrder;  // the place in the focus order; -1 for a control that has none
-  TBitBtnKind kind = TBitBtnKind::bkCustom;
 };

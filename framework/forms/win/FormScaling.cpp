@@ -26,6 +26,17 @@ DesignRect FormScaling::Client() const {
   return Control(DesignRect{0, 0, design_->clientWidth, design_->clientHeight});
 }
 
+WINDOWPLACEMENT FormScaling::MinimisedPlacement(WINDOWPLACEMENT read) const {
+  const SIZE frame = Frame();
+  RECT& restored = read.rcNormalPosition;
+  restored.right = restored.left + frame.cx;
+  restored.bottom = restored.top + frame.cy;
+  // The placement read back says SW_SHOWMINIMIZED, which would activate the window: a new
+  // density is no reason to take the user's keyboard.
+  read.showCmd = SW_SHOWMINNOACTIVE;
+  return read;
+}
+
 SIZE FormScaling::Frame() const {
   const DesignRect client = Client();
   RECT frame{0, 0, client.width, client.height};

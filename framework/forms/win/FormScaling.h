@@ -32,6 +32,10 @@ class FormScaling {
   // size the frame for the window's density; before, there is one density, and the frame is
   // sized for it.
   SIZE Frame() const;
+  // What a minimised form hands back to the system for the place it is restored to: `read`, as
+  // GetWindowPlacement gave it, with that place at this scaling's frame size, and shown
+  // minimised without activation.
+  WINDOWPLACEMENT MinimisedPlacement(WINDOWPLACEMENT read) const;
 
  private:
   const FormDesign* design_;

@@ -7,6 +7,8 @@
 
 #include "Accessible.h"
 #include "Controls.h"
+#include "FocusChain.h"
+#include "Messages.h"
 #include "win32/ScopedWin.h"
 
 TGraphicChildren::TGraphicChildren(TWinControl& window) : window_(window) {}
@@ -87,15 +89,7 @@ bool TGraphicChildren::MouseMessage(UINT message, int x, int y) {
     // the same.
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      child->MouseDown(TMouseButton::mbLeft, childX, childY);
-      return true;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-      child->MouseDown(TMouseButton::mbRight, childX, childY);
-      return true;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-      child->MouseDown(TMouseButton::mbMiddle, childX, childY);
+      child->MouseDown(childX, childY);
       return true;
     default:
       return false;
@@ -125,19 +119,36 @@ std::vector<TAccessiblePart> TGraphicChildren::Parts() const {
   return parts;
 }
 
-void TGraphicChildren::DoAction(std::size_t index) {
+TGraphicControl* TGraphicChildren::PartAt(std::size_t& index) const {
   for (TGraphicControl* child : children_) {
     const std::size_t count = child->AccessibleParts().size();
     if (index < count) {
-      child->DoAccessibleAction(index);
-      return;
+      return child;
     }
     index -= count;
+  }
+  return nullptr;
+}
+
+void TGraphicChildren::DoAction(std::size_t index) {
+  if (TGraphicControl* child = PartAt(index)) {
+    child->DoAccessibleAction(index);
   }
 }
 
 bool TGraphicChildren::PostAction(std::size_t index) const {
   return PostMessageW(window_.Handle(), kActionMessage, index, 0) != FALSE;
+}
+
+void TGraphicChildren::TakeFocus(std::size_t index) {
+  TFocusChain* chain = window_.FocusChain();
+  if (TGraphicControl* child = PartAt(index); child != nullptr && chain != nullptr) {
+    chain->TakeFocus({&window_, child, index});
+  }
+}
+
+bool TGraphicChildren::PostFocus(std::size_t index) const {
+  return PostMessageW(window_.Handle(), kFocusMessage, index, 0) != FALSE;
 }
 
 long TGraphicChildren::ChildId(const TGraphicControl& child, std::size_t index) const {

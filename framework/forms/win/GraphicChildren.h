@@ -22,7 +22,6 @@ class TGraphicChildren : public WindowParts {
   TGraphicChildren(const TGraphicChildren&) = delete;
   TGraphicChildren& operator=(const TGraphicChildren&) = delete;
 
-  TWinControl& Window() const { return window_; }
   HWND WindowHandle() const override;
 
   // In the order they are added: the later one lies on top.
@@ -53,7 +52,11 @@ class TGraphicChildren : public WindowParts {
   // index, which the window hands to DoAction for the parts it has then. False when it could
   // not be posted.
   bool PostAction(std::size_t index) const override;
-  static constexpr UINT kActionMessage = WM_APP;
+  // Gives part `index` of Parts() the keyboard focus through the form's focus chain.
+  void TakeFocus(std::size_t index);
+  // Has the window do that from its message loop, as it does an action: kFocusMessage with the
+  // index. False when it could not be posted.
+  bool PostFocus(std::size_t index) const override;
   // The child id, in the window's client object, of part `index` of `child`'s parts, or
   // CHILDID_SELF for the kWholeWindow index (see TGraphicControl) or a child not held here.
   long ChildId(const TGraphicControl& child, std::size_t index) const;
@@ -65,6 +68,9 @@ class TGraphicChildren : public WindowParts {
 
  private:
   TGraphicControl* ChildAt(int x, int y) const;
+  // The child that part `index` of Parts() belongs to, with `index` made its own part's; null
+  // when there is no such part.
+  TGraphicControl* PartAt(std::size_t& index) const;
 
   TWinControl& window_;
   std::vector<TGraphicControl*> children_;

@@ -119,7 +119,8 @@ LRESULT TGroupBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
     case WM_MBUTTONUP:
-      // Never to the system's handling, which would give the group box the focus.
+      // Never to the system's handling, which would give the group box the focus; the children
+      // take the moves and the left presses among them.
       RouteMouseMessage(message, lParam);
       return 0;
     default:
@@ -153,7 +154,14 @@ void TBitBtn::ChangeScale(const DesignRect& bounds, const FormContext& form) {
 
 std::unique_ptr<TControl> TBitBtn::Create(TWinControl& parent, const ControlDesign& row,
                                           const DesignRect& bounds, const FormContext& form) {
-  return std::make_unique<TBitBtn>(parent, bounds, row.caption, form.font, row.kind,
+  return std::make_unique<TBitBtn>(parent, bounds, row.caption, form.font, TBitBtnKind::bkCustom,
+                                   form.pixelsPerInch);
+}
+
+std::unique_ptr<TControl> TBitBtn::CreateCancel(TWinControl& parent, const ControlDesign& row,
+                                                const DesignRect& bounds,
+                                                const FormContext& form) {
+  return std::make_unique<TBitBtn>(parent, bounds, row.caption, form.font, TBitBtnKind::bkCancel,
                                    form.pixelsPerInch);
 }
 

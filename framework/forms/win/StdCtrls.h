@@ -9,6 +9,8 @@
 #include "FormDesign.h"
 #include "win32/ScopedWin.h"
 
+enum class TBitBtnKind { bkCustom, bkCancel };
+
 // A captioned frame around other controls. It has no place in the tab order; the windowless
 // controls inside it paint in it and get the mouse through it, and while one of their parts has
 // the keyboard focus, the frame holds the real one for it.
@@ -37,8 +39,12 @@ class TBitBtn : public TWinControl {
   TBitBtn(TWinControl& parent, const DesignRect& bounds, const wchar_t* caption, HFONT font,
           TBitBtnKind kind, int pixelsPerInch);
 
+  // The makers that design rows name: a plain button, and one of the bkCancel kind.
   static std::unique_ptr<TControl> Create(TWinControl& parent, const ControlDesign& row,
                                           const DesignRect& bounds, const FormContext& form);
+  static std::unique_ptr<TControl> CreateCancel(TWinControl& parent, const ControlDesign& row,
+                                                const DesignRect& bounds,
+                                                const FormContext& form);
 
   bool Cancel() const override { return kind_ == TBitBtnKind::bkCancel; }
   // The cancel picture is made anew for the new density.

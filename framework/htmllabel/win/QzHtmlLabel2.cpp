@@ -128,11 +128,8 @@ HCURSOR TQzHtmlLabel2::CursorAt(int x, int y) const {
   return LinkAt(layout_.linkBoxes, x, y) >= 0 ? LoadCursorW(nullptr, IDC_HAND) : nullptr;
 }
 
-void TQzHtmlLabel2::MouseDown(TMouseButton button, int x, int y) {
+void TQzHtmlLabel2::MouseDown(int x, int y) {
   // At the press itself, whatever modifier keys are held; the release does nothing.
-  if (button != TMouseButton::mbLeft) {
-    return;
-  }
   const int link = LinkAt(layout_.linkBoxes, x, y);
   if (link >= 0) {
     OpenLink(link);
@@ -188,13 +185,8 @@ pcsc::wstring TQzHtmlLabel2::CopyText() const {
 void TQzHtmlLabel2::OpenLink(int link) {
   // Every link of the flow, also one the label had no room to show, which a screen reader can
   // still follow.
+  // A copy: the shell may run a message loop of its own, whose timer tick can change the text.
   const pcsc::string href = flow_.links.at(static_cast<std::size_t>(link)).href;
-  bool handled = false;
-  if (OnLinkClicked) {
-    OnLinkClicked(this, href, handled);
-  }
-  if (!handled) {
-    // Whether the shell managed is not looked at: there is nothing the label could do about it.
-    OpenInShell(href.c_str(), shell_ != nullptr ? *shell_ : LoadShellApi());
-  }
+  // Whether the shell managed is not looked at: there is nothing the label could do about it.
+  OpenInShell(href.c_str(), shell_ != nullptr ? *shell_ : LoadShellApi());
 }

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,10 +32,6 @@ struct DrawnLayout {
 
 struct ShellApi;
 
-// A handler may set Handled to keep the label from opening the link itself.
-using TLinkClickedEvent =
-    std::function<void(TObject* Sender, const pcsc::string& href, bool& Handled)>;
-
 class TQzHtmlLabel2 : public TGraphicControl {
  public:
   TQzHtmlLabel2(TWinControl& parent, const DesignRect& bounds, int pixelsPerInch);
@@ -50,7 +45,6 @@ class TQzHtmlLabel2 : public TGraphicControl {
   void SetHtml(const pcsc::string& html);
   const pcsc::string& Html() const { return html_; }
 
-  TLinkClickedEvent OnLinkClicked;
   // The functions its links are opened through from now on, in place of the system's, which are
   // looked up at each open. For tests, to see what a press opens without a browser; the table
   // must last as long as links are opened through it.
@@ -61,7 +55,7 @@ class TQzHtmlLabel2 : public TGraphicControl {
 
   void Paint(HDC dc) override;
   void MouseMove(int x, int y) override;
-  void MouseDown(TMouseButton button, int x, int y) override;
+  void MouseDown(int x, int y) override;
   void MouseLeave() override;
   HCURSOR CursorAt(int x, int y) const override;
 
@@ -73,7 +67,7 @@ class TQzHtmlLabel2 : public TGraphicControl {
   // The text and each link's address, for Ctrl+C.
   pcsc::wstring CopyText() const override;
 
-  // What the last layout produced, for painting and for tests.
+  // What the last layout produced: where the window suites find the link and the bullets.
   const DrawnLayout& Layout() const { return layout_; }
 
  private:

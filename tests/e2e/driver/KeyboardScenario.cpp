@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -67,6 +68,43 @@ auto LastFocusOn(HWND window, LONG child) {
   return [window, child](const std::vector<FocusEvent>& events) {
     return !events.empty() && events.back().window == window && events.back().child == child;
   };
+}
+
+// With the link focused: the form hidden and shown again, as another program may do it, and
+// then a screen reader's "move the focus here" from the button. Each time the focus ends on the
+// link, and a screen reader hears of it there.
+void LinkFocusedAgainAfterHidingAndByReader(Session& s) {
+  Checks& c = s.Check();
+  const HWND form = s.Form();
+  const auto linkAnnounced = LastFocusOn(s.GroupBox(), kLinkChild);
+  ShowWindow(form, SW_HIDE);
+  c.Expect(PumpUntil([&] { return IsWindowVisible(form) == FALSE; }, kLoadedMachineWait),
+           "the form is hidden");
+  const std::vector<FocusEvent> shown = HearFocusEventsUntil(
+      s.Program().Id(),
+      [&] {
+        ShowWindow(form, SW_SHOW);
+        SetForegroundWindow(form);
+      },
+      [&](const std::vector<FocusEvent>& events) {
+        return GetForegroundWindow() == form && linkAnnounced(events);
+      },
+      kLoadedMachineWait);
+  c.Expect(GetForegroundWindow() == form, "the form is shown and in front again");
+  ExpectLinkAnnounced(s, shown, "hidden and shown again");
+
+  PressPumping(s, {VK_SHIFT}, VK_TAB);
+  c.Expect(PumpUntil([&] { return FocusOf(form) == s.Button(); }, kLoadedMachineWait),
+           "Shift+Tab moves the focus to the button");
+  HRESULT selected = E_FAIL;
+  const std::vector<FocusEvent> selectedEvents = HearFocusEventsUntil(
+      s.Program().Id(),
+      [&] { selected = AccSelect(s.GroupBox(), SELFLAG_TAKEFOCUS, kLinkChild); },
+      linkAnnounced, kLoadedMachineWait);
+  char answer[16];
+  std::snprintf(answer, sizeof answer, "0x%08lx", static_cast<unsigned long>(selected));
+  c.Expect(selected == S_OK, "accSelect(SELFLAG_TAKEFOCUS) on the link answers S_OK", answer);
+  ExpectLinkAnnounced(s, selectedEvents, "after accSelect(SELFLAG_TAKEFOCUS)");
 }
 
 // Pixels that are dark now and were not before: what the focus rectangle adds.
@@ -202,6 +240,8 @@ void WithLink(Session& s) {
   const NewInk again = InkAdded(atRest, Screenshot::Take(), label, aroundLink);
   c.Expect(again.count == ink.count, "coming back, the focus rectangle is drawn again",
            "new dark pixels " + Num(again.count) + ", before " + Num(ink.count));
+
+  LinkFocusedAgainAfterHidingAndByReader(s);
 
   OpenedWatch watch(opened);
   Press(s, {}, VK_RETURN);

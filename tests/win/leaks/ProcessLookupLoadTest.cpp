@@ -9,7 +9,7 @@
 #include "StringPrinters.h"
 #include "ObjectCounts.h"
 #include "status/win/ProcessLookup.h"
-#include "status/StatusTexts.h"
+#include "status/StatusCheck.h"
 
 namespace {
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "StringPrinters.h"
 #include "AnsweredBoxes.h"
@@ -164,6 +167,121 @@ TEST(Application, MakesOneForm) {
   }
   EXPECT_EQ(second, nullptr);
   EXPECT_EQ(application.MainForm(), form) << "the form stays the main form";
+}
+
+// A visit to the error box from within its own loop, as the user makes one: the application's
+// window activated (its taskbar entry does that), then Enter where the keyboard is. Run by a
+// thread timer, whose ticks the box's loop dispatches.
+struct BoxVisit {
+  HWND form = nullptr;
+  HWND application = nullptr;
+  HWND box = nullptr;
+  HWND activeAfter = nullptr;
+  HWND focusAfter = nullptr;
+  bool focusInBox = false;
+  bool answeredForEnter = false;  // Enter did nothing: the visit answered the box itself
+  int ticks = 0;
+  int step = 0;
+};
+BoxVisit* visit = nullptr;
+
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+  wchar_t className[16] = {};
+  if (GetClassNameW(window, className, 16) != 0 && std::wstring_view(className) == L"#32770" &&
+      IsWindowVisible(window) != FALSE && GetWindow(window, GW_OWNER) == visit->form) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK VisitTheBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  BoxVisit& v = *visit;
+  // Bounded: a box that does not take Enter is answered all the same, and the suite goes on.
+  if (++v.ticks > 300) {
+    KillTimer(nullptr, timer);
+    if (v.box != nullptr && IsWindow(v.box) != FALSE) {
+      v.answeredForEnter = true;
+      PostMessageW(v.box, WM_COMMAND, IDOK, 0);
+    }
+    return;
+  }
+  switch (v.step) {
+    case 0:
+      if (v.form != nullptr) {
+        EnumThreadWindows(GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&v.box));
+      }
+      if (v.box != nullptr) {
+        SetActiveWindow(v.application);
+        v.step = 1;
+      }
+      return;
+    case 1:
+      v.activeAfter = GetActiveWindow();
+      v.focusAfter = GetFocus();
+      v.focusInBox = v.focusAfter == v.box || IsChild(v.box, v.focusAfter) != FALSE;
+      PostMessageW(v.focusAfter, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+      PostMessageW(v.focusAfter, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC01C0001));
+      v.step = 2;
+      return;
+    default:
+      // The box's loop ends with the box: the ticks come no more once Enter answered it.
+      return;
+  }
+}
+
+// A stand-in for the system's answer while the box is up, as Microsoft's page gives it: the box,
+// the popup the form last had active; it also records that the form is what is asked about.
+std::vector<HWND> popupAskedFor;
+HWND WINAPI DocumentedLastActivePopup(HWND owner) {
+  popupAskedFor.push_back(owner);
+  return visit != nullptr && visit->box != nullptr ? visit->box : owner;
+}
+
+TEST(ErrorBox, TakesTheKeyboardWhenTheUserComesBackToTheProgram) {
+  struct PopupCase {
+    const char* name;
+    decltype(&::GetLastActivePopup) lastActivePopup;
+  };
+  const PopupCase cases[] = {
+      {"the system's answer", &::GetLastActivePopup},
+      {"the documented answer, the box", &DocumentedLastActivePopup},
+  };
+  for (const PopupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    popupAskedFor.clear();
+    TApplication application(GetModuleHandleW(nullptr));
+    application.Initialize();
+    TForm1* form = nullptr;
+    application.CreateForm(form);
+    BoxVisit v;
+    v.form = form->Handle();
+    v.application = application.Handle();
+    visit = &v;
+    bool failed = false;
+    // Once: the form's activation again as the box goes must not bring another.
+    form->OnActivate = [&failed](TObject*) {
+      if (!std::exchange(failed, true)) {
+        throw pcsc::Error("FormActivate: fails");
+      }
+    };
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, &VisitTheBox);
+    ASSERT_NE(timer, 0U);
+    application.Run(SW_SHOWNORMAL, MessageLoopApi{&Quits, c.lastActivePopup});
+    KillTimer(nullptr, timer);
+    visit = nullptr;
+    ASSERT_NE(v.box, nullptr) << "the error box came, owned by the form";
+    EXPECT_EQ(v.activeAfter, v.box) << "the box is the active window again";
+    EXPECT_TRUE(v.focusInBox) << "the keyboard is in the box, not in window " << v.focusAfter
+                              << " (the application's is " << v.application << ")";
+    EXPECT_FALSE(v.answeredForEnter) << "Enter answers the box";
+    EXPECT_EQ(IsWindow(v.box), FALSE) << "the box has gone";
+    if (c.lastActivePopup == &DocumentedLastActivePopup) {
+      EXPECT_NE(std::find(popupAskedFor.begin(), popupAskedFor.end(), v.form),
+                popupAskedFor.end())
+          << "the system is asked which popup the form last had active";
+    }
+  }
 }
 
 }  // namespace

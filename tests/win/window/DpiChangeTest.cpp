@@ -16,6 +16,7 @@
 #include "StringPrinters.h"
 #include "framework/forms/win/Application.h"
 #include "framework/forms/win/Density.h"
+#include "framework/forms/win/FormScaling.h"
 #include "framework/forms/win/StdCtrls.h"
 #include "ui/Unit1.h"
 #include "ui/Unit1Design.h"
@@ -283,9 +284,21 @@ TEST_F(DpiChange, MinimisedItIsTheRestoredPlaceThatTakesTheNewSize) {
   before.length = sizeof before;
   ASSERT_NE(GetWindowPlacement(window, &before), FALSE);
 
+  const HWND active = GetActiveWindow();
+  ASSERT_NE(active, window);
+
   const POINT place{260, 180};
   MoveToDensity(window, 144, place);
   EXPECT_NE(IsIconic(window), FALSE) << "still minimised";
+  EXPECT_EQ(GetActiveWindow(), active) << "a new density does not activate the window";
+  // Under Wine 8 a minimised window stays inactive whatever show command SetWindowPlacement is
+  // handed (checked), so the placement the form hands back is looked at itself: the one read
+  // says SW_SHOWMINIMIZED, which on Windows activates the window.
+  WINDOWPLACEMENT read = before;
+  read.showCmd = SW_SHOWMINIMIZED;
+  const WINDOWPLACEMENT handed = FormScaling(kForm1Design, 144).MinimisedPlacement(read);
+  EXPECT_EQ(handed.showCmd, static_cast<UINT>(SW_SHOWMINNOACTIVE))
+      << "shown minimised without activation";
   EXPECT_EQ(Text(WindowRect(window)), Text(icon)) << "the icon is left as it was";
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;

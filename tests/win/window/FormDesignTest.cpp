@@ -35,17 +35,10 @@ class TMarker : public TGraphicControl {
     const RECT area{0, 0, Bounds().width, Bounds().height};
     FillRect(dc, &area, brush.get());
   }
-  void MouseDown(TMouseButton button, int x, int y) override {
-    presses.push_back({button == TMouseButton::mbLeft, x, y});
-  }
+  void MouseDown(int x, int y) override { presses.push_back({x, y}); }
 
-  struct Press {
-    bool left;
-    int x;
-    int y;
-  };
   int paints = 0;
-  std::vector<Press> presses;
+  std::vector<POINT> presses;
 };
 
 constexpr FormDesign kDesign{L"TTestForm", L"test", 10, 10, 200, 100,
@@ -135,16 +128,17 @@ TEST_F(FormDesign, AWindowlessControlOnTheFormItselfPaintsAndGetsTheMouse) {
   EXPECT_EQ(GetPixel(memory.get(), 12, 12), kMark) << "inside the marker";
   EXPECT_NE(GetPixel(memory.get(), 60, 12), kMark) << "beside the marker";
 
-  // Presses in the form's client area reach the marker in its own coordinates.
+  // Left presses in the form's client area reach the marker in its own coordinates; the other
+  // buttons mean nothing to it.
   SendMessageW(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(15, 17));
-  SendMessageW(form.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(49, 29));
+  SendMessageW(form.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 17));
+  SendMessageW(form.Handle(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(20, 17));
+  SendMessageW(form.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(49, 29));
   SendMessageW(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 17));  // beside it
   ASSERT_EQ(marker.presses.size(), 2U);
-  EXPECT_TRUE(marker.presses[0].left);
   EXPECT_EQ(marker.presses[0].x, 5);
   EXPECT_EQ(marker.presses[0].y, 7);
-  EXPECT_FALSE(marker.presses[1].left);
-  EXPECT_EQ(marker.presses[1].x, 39);
+  EXPECT_EQ(marker.presses[1].x, 39) << "the second press of a double click";
   EXPECT_EQ(marker.presses[1].y, 19);
 }
 

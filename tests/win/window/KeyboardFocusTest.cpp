@@ -459,4 +459,172 @@ TEST(KeyboardCues, AFormAsksTheSystemOnceForItsStartingCues) {
   }
 }
 
+// Windows may take the focus from a window that is being hidden or minimised before it tells the
+// window that it is inactive (an owned window hidden as its owner goes to the taskbar, say).
+// Wine 8 always deactivates first, so the fault would not show: this hook plays Windows' order.
+// The first time the form's place starts to change, its focus goes, with no WM_ACTIVATE.
+class FocusTakenAsItHides {
+ public:
+  explicit FocusTakenAsItHides(HWND form) : form_(form) {
+    instance_ = this;
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &Watch, nullptr, GetCurrentThreadId());
+  }
+  ~FocusTakenAsItHides() {
+    UnhookWindowsHookEx(hook_);
+    instance_ = nullptr;
+  }
+  FocusTakenAsItHides(const FocusTakenAsItHides&) = delete;
+  FocusTakenAsItHides& operator=(const FocusTakenAsItHides&) = delete;
+  bool Hooked() const { return hook_ != nullptr; }
+  bool Taken() const { return taken_; }
+
+ private:
+  static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    FocusTakenAsItHides* self = instance_;
+    if (code == HC_ACTION && self != nullptr && !self->taken_ && sent->hwnd == self->form_ &&
+        sent->message == WM_WINDOWPOSCHANGING) {
+      self->taken_ = true;
+      SetFocus(nullptr);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  static FocusTakenAsItHides* instance_;
+  HWND form_;
+  HHOOK hook_ = nullptr;
+  bool taken_ = false;
+};
+FocusTakenAsItHides* FocusTakenAsItHides::instance_ = nullptr;
+
+TEST_F(KeyboardFocus, HiddenOrMinimisedWithTheLinkFocusedItComesBackToTheLink) {
+  struct HideCase {
+    const char* name;
+    void (*hide)(TForm1& form);
+    void (*show)(TForm1& form);
+  };
+  const HideCase cases[] = {
+      {"hidden and shown",
+       [](TForm1& form) { ShowWindow(form.Handle(), SW_HIDE); },
+       [](TForm1& form) { ShowWindow(form.Handle(), SW_SHOW); }},
+      {"minimised from its system menu and restored",
+       [](TForm1& form) { SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); },
+       [](TForm1& form) { ShowWindow(form.Handle(), SW_RESTORE); }},
+  };
+  for (const HideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t openedBefore = Opened().size();
+    form_->QzHtmlLabel22->SetHtml(MissingText(true));
+    ASSERT_TRUE(Press(VK_TAB));
+    ASSERT_EQ(Focused(), Focus::kLink);
+    {
+      const FocusTakenAsItHides windowsOrder(form_->Handle());
+      ASSERT_TRUE(windowsOrder.Hooked());
+      c.hide(*form_);
+      PumpMessages();
+      EXPECT_TRUE(windowsOrder.Taken()) << "the focus went as the form's place changed";
+    }
+    EXPECT_FOCUS(Focus::kNothing);
+    FocusEvents events;
+    c.show(*form_);
+    SetActiveWindow(form_->Handle());
+    PumpMessages();
+    EXPECT_FOCUS(Focus::kLink);
+    const std::vector<WinEvent> back = events.Take();
+    ASSERT_FALSE(back.empty()) << "coming back, screen readers hear where the focus is";
+    EXPECT_EQ(back.back().window, form_->GroupBox1->Handle());
+    EXPECT_EQ(back.back().child, kLinkChild);
+    EXPECT_TRUE(Press(VK_RETURN));
+    EXPECT_EQ(Opened().size(), openedBefore + 1) << "Enter opens the link, not the exit button";
+    EXPECT_EQ(exitClicks_, 0);
+    // Back to the button for the next case: two stops, so one Tab or none.
+    if (Focused() != Focus::kButton) {
+      Press(VK_TAB);
+    }
+    ASSERT_EQ(Focused(), Focus::kButton);
+  }
+}
+
+TEST_F(KeyboardFocus, ALinkWithNoRoomIsNoStop) {
+  // The lines before it fill the label: the link is not on the screen, so Tab passes it by, as
+  // the dialog manager passes hidden controls.
+  form_->QzHtmlLabel22->SetHtml(
+      "1<br>2<br>3<br>4<br>5<br>6<br><a href=\"http://example.com/x\">x</a>");
+  ASSERT_FALSE(HasLink()) << "the link found room after all";
+  const std::vector<TFocusChain::Stop> stops = form_->FocusChain()->Stops();
+  ASSERT_EQ(stops.size(), 1U) << "the button alone";
+  EXPECT_EQ(stops[0].window, form_->BitBtn2);
+  for (const bool shift : {false, true}) {
+    SCOPED_TRACE(shift ? "Shift+Tab" : "Tab");
+    EXPECT_TRUE(shift ? Press(VK_TAB, {VK_SHIFT}) : Press(VK_TAB));
+    EXPECT_FOCUS(Focus::kButton);
+  }
+  EXPECT_TRUE(Press(VK_RETURN));
+  EXPECT_EQ(exitClicks_, 1) << "Enter still presses the button";
+  EXPECT_TRUE(Opened().empty());
+}
+
+// What a screen reader's "move the focus here" does: accSelect with SELFLAG_TAKEFOCUS moves the
+// keyboard focus to the link as Tab does, once the loop has run; the flags that make no sense
+// for a link or a text are refused as Microsoft's page for accSelect says.
+TEST_F(KeyboardFocus, AScreenReaderMovesTheFocusToTheLinkWithAccSelect) {
+  form_->QzHtmlLabel22->SetHtml(MissingText(true));
+  const ComPtr<IAccessible> object = ClientObject();
+  ASSERT_TRUE(object);
+  struct SelectCase {
+    const char* name;
+    LONG flags;
+    LONG child;
+    HRESULT answer;
+  };
+  const SelectCase refused[] = {
+      {"the text takes no focus", SELFLAG_TAKEFOCUS, 1, DISP_E_MEMBERNOTFOUND},
+      {"a link is no selection", SELFLAG_TAKESELECTION, kLinkChild, E_INVALIDARG},
+      {"nor is it added to one", SELFLAG_TAKEFOCUS | SELFLAG_ADDSELECTION, kLinkChild,
+       E_INVALIDARG},
+      {"no flag, nothing done", SELFLAG_NONE, kLinkChild, S_OK},
+  };
+  for (const SelectCase& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(object->accSelect(c.flags, Child(c.child)), c.answer);
+    PumpMessages();
+    EXPECT_FOCUS(Focus::kButton);
+  }
+
+  FocusEvents events;
+  ASSERT_TRUE(events.Hooked());
+  EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS, Child(kLinkChild)), S_OK);
+  EXPECT_EQ(GetFocus(), form_->BitBtn2->Handle()) << "moved from the loop, not within the call";
+  const std::vector<WinEvent> toLink = events.Take();
+  EXPECT_FOCUS(Focus::kLink);
+  ASSERT_GE(toLink.size(), 2U) << "the system's event for the group box, then the link's";
+  EXPECT_EQ(toLink.back().window, form_->GroupBox1->Handle());
+  EXPECT_EQ(toLink.back().child, kLinkChild);
+  EXPECT_TRUE(Press(VK_RETURN));
+  EXPECT_EQ(Opened().size(), 1U) << "Enter opens the link it moved to";
+  EXPECT_EQ(exitClicks_, 0);
+
+  // With another window in front it is where the focus comes back to.
+  EXPECT_TRUE(Press(VK_TAB));
+  ASSERT_EQ(Focused(), Focus::kButton);
+  {
+    const WindowInFront other;
+    EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS, Child(kLinkChild)), S_OK);
+    PumpMessages();
+    EXPECT_EQ(GetActiveWindow(), other.Handle()) << "the window in front keeps the keyboard";
+    SetActiveWindow(form_->Handle());
+    PumpMessages();
+  }
+  PumpMessages();
+  EXPECT_FOCUS(Focus::kLink);
+
+  // A link with no room cannot take the focus.
+  form_->QzHtmlLabel22->SetHtml(
+      "1<br>2<br>3<br>4<br>5<br>6<br><a href=\"http://example.com/x\">x</a>");
+  EXPECT_FOCUS(Focus::kButton);
+  EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS, Child(kLinkChild)), E_INVALIDARG);
+  PumpMessages();
+  EXPECT_FOCUS(Focus::kButton);
+}
+
 }  // namespace

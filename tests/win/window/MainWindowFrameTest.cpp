@@ -45,10 +45,9 @@ TEST(Form1Design, HoldsTheDesignedPlacesAndTheirOrder) {
   EXPECT_EQ(kForm1Controls[1].parent, nullptr) << "the button sits on the form";
   EXPECT_STREQ(kForm1Controls[2].parent, "GroupBox1") << "the label sits in the group box";
   EXPECT_EQ(kForm1Controls[0].make, &TGroupBox::Create);
-  EXPECT_EQ(kForm1Controls[1].make, &TBitBtn::Create);
+  EXPECT_EQ(kForm1Controls[1].make, &TBitBtn::CreateCancel) << "the cancel button";
   EXPECT_EQ(kForm1Controls[2].make, &TQzHtmlLabel2::Create);
   EXPECT_EQ(kForm1Controls[2].tabOrder, -1) << "the label never takes the focus";
-  EXPECT_EQ(kForm1Controls[1].kind, TBitBtnKind::bkCancel);
   EXPECT_EQ(std::wstring(kForm1Controls[0].caption), L"점검 결과");
   EXPECT_EQ(std::wstring(kForm1Controls[1].caption), L"종료");
 }

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Checks which driver logs the e2e tier takes for an emulator crash, to run once more: the
+# emulator's death with nothing failed before it, and nothing else. Run by the host tier.
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/emulator.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+expect() {  # NAME WANTED(crash|no) LOG-TEXT
+  printf '%s\n' "$3" >"$work/log"
+  local got=no
+  emulator_crash "$work/log" && got=crash
+  if [[ $got != "$2" ]]; then
+    echo "FAIL $1: $got, not $2"
+    failures=$((failures + 1))
+  fi
+}
+death="qemu: uncaught target signal 11 (Segmentation fault) - core dumped"
+expect "the emulator died, the checks after it failed" crash "$(printf '  ok   the form is in front\n%s\n  FAIL after Tab: a focus event is raised' "$death")"
+expect "a check failed before the emulator died" no "$(printf '  FAIL at start the exit button has the focus\n%s\n  FAIL after Tab' "$death")"
+expect "a check failed and the emulator lived" no "$(printf '  ok   one\n  FAIL two')"
+expect "the driver timed out with no death" no "$(printf '  ok   one')"
+expect "the emulator died with every check passed" crash "$(printf '  ok   one\n%s' "$death")"
+if ((failures)); then
+  exit 1
+fi
+echo "emulator-test: 5 logs judged as meant"
