@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "StringPrinters.h"
 #include "framework/forms/CopyText.h"
 
 namespace {
@@ -26,6 +27,7 @@ TEST(FormCopyText, CaptionAndPartsBetweenRules) {
       {"no caption", L"", {L"a"}, rule + L"\r\n" + rule + L"a\r\n" + rule},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(FormCopyText(c.caption, c.parts), c.expected) << c.name;
   }
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "StringPrinters.h"
 #include "framework/forms/AppTitle.h"
 #include "framework/forms/ErrorText.h"
 #include "framework/forms/Scaling.h"
@@ -65,6 +66,7 @@ TEST(AppTitle, IsTheFileNameCutAtItsFirstFullStop) {
       {L"C:\\x\\.hidden", L""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.path));
     EXPECT_EQ(TitleStemFromExePath(c.path), c.expected);
   }
 }
@@ -82,6 +84,7 @@ TEST(ErrorText, AddsAFullStopOnlyAfterACharacterThatSortsAfterIt) {
       {L"", L""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.message));
     EXPECT_EQ(ErrorBoxText(c.message), c.expected);
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "StringPrinters.h"
 #include "status/ProcessName.h"
 
 namespace {

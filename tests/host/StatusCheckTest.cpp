@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "StringPrinters.h"
 #include "status/StatusCheck.h"
 
 namespace {
@@ -56,6 +57,7 @@ TEST_F(StatusCheck, SelectsTheTextFromTheTwoAnswers) {
       {"missing on 32-bit", false, Edition::k32, MissingText(false), 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     fake = FakeSystem{};
     fake.agentRunning = c.agentRunning;
     fake.edition = c.edition;

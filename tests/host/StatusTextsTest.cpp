@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "StringPrinters.h"
 #include "DownloadHost.h"
 #include "status/StatusTexts.h"
 #include "status/StatusTexts949.h"
@@ -46,6 +47,7 @@ TEST(StatusTexts, FixedPartsReadAsTheirKoreanAndHaveTheirByteLengths) {
       {"missing tail", cp949::kMissingTail, utf8::kMissingTail, 23},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(c.bytes.size(), c.length) << c.name;
     EXPECT_EQ(Cp949ToUtf8(c.bytes), c.utf8) << c.name;
   }
@@ -62,10 +64,11 @@ TEST(StatusTexts, MissingTextsQuoteTheInstallerAddressBetweenHeadAndTail) {
       {false, "http://" + host + "/swdownload/SEP_14.2_32bit.exe"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.windows64 ? "64-bit" : "32-bit");
     EXPECT_EQ(InstallerAddress(c.windows64), c.address);
     const std::string expected =
         std::string(cp949::kMissingHead) + '"' + c.address + '"' + std::string(cp949::kMissingTail);
-    EXPECT_EQ(MissingText(c.windows64), expected) << "windows64=" << c.windows64;
+    EXPECT_EQ(MissingText(c.windows64), expected);
   }
 }
 

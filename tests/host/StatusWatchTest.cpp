@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "StringPrinters.h"
 #include "status/StatusWatch.h"
 
 namespace {
@@ -125,6 +126,7 @@ TEST(StatusWatch, HandsOutATextOnlyWhenTheAnswerChangesAndAsksTheEditionOnce) {
        1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     fake = FakeSystem{};
     fake.editions = c.editions;
     StatusWatch watch(kFakeProbes);

@@ -1,37 +1,12 @@
 // The main window made in-process for the window suites.
 #include "MainWindow.h"
 
-void PumpMessages() {
-  MSG message{};
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    PumpMessages();
-    if (done()) {
-      return true;
-    }
-    const DWORD spent = GetTickCount() - start;
-    if (spent >= milliseconds) {
-      return false;
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - spent, QS_ALLINPUT);
-  }
-}
-
 MainWindow::MainWindow() : application_(GetModuleHandleW(nullptr)) {
   application_.Initialize();
-  form_ = std::make_unique<TForm1>(application_);
+  application_.CreateForm(form_);
   form_->Show(SW_SHOWNORMAL);
   PumpMessages();
 }
-
-MainWindow::~MainWindow() { form_.reset(); }
 
 void MainWindow::EndWindows() {
   form_->Close();

@@ -4,23 +4,17 @@
 
 #include <windows.h>
 
-#include <functional>
-#include <memory>
 
+#include "MessagePump.h"
 #include "framework/forms/win/Application.h"
 #include "ui/Unit1.h"
 
-// Dispatches what the thread's queue holds now.
-void PumpMessages();
-// Pumps the thread's messages until `done` holds or `milliseconds` have passed; true if it held.
-bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds);
-
-// The application initialised and the main form made on it, as WinMain makes them, then shown
-// normally. The form goes before the application, as at the program's end.
+// The application initialised and the main form made on it (CreateForm), as WinMain makes them,
+// then shown normally. The application holds the form, which goes before the application's own
+// window, as at the program's end.
 class MainWindow {
  public:
   MainWindow();
-  ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -35,7 +29,7 @@ class MainWindow {
 
  private:
   TApplication application_;
-  std::unique_ptr<TForm1> form_;
+  TForm1* form_ = nullptr;
 };
 
 // A box of the label's layout (a link's, a bullet's) in the group box's client coordinates.

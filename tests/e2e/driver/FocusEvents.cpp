@@ -15,23 +15,15 @@ std::vector<FocusEvent>* recorded = nullptr;
 DWORD recordedProcess = 0;
 
 void ReadObject(FocusEvent& event) {
-  ComPtr<IAccessible> object;
-  VARIANT child{};
-  if (FAILED(AccessibleObjectFromEvent(event.window, static_cast<DWORD>(event.object),
-                                       static_cast<DWORD>(event.child), object.Receive(),
-                                       &child)) ||
-      !object) {
+  const EventObject named = ObjectFromEvent(event.window, event.object, event.child);
+  if (FAILED(named.result) || !named.object) {
     return;
   }
-  VARIANT role{};
-  if (SUCCEEDED(object->get_accRole(child, &role)) && role.vt == VT_I4) {
-    event.role = role.lVal;
+  const Reading<LONG> role = ReadRole(*named.object.get(), named.child);
+  if (SUCCEEDED(role.result)) {
+    event.role = role.value;
   }
-  Bstr name;
-  if (SUCCEEDED(object->get_accName(child, name.Receive()))) {
-    event.name = name.Text();
-  }
-  VariantClear(&child);
+  event.name = ReadName(*named.object.get(), named.child).value;
 }
 
 }  // namespace
@@ -71,22 +63,6 @@ void CALLBACK FocusEvents::Record(HWINEVENTHOOK /*hook*/, DWORD kind, HWND windo
   }
 }
 
-void PumpMessagesFor(DWORD milliseconds) {
-  const ULONGLONG end = GetTickCount64() + milliseconds;
-  for (;;) {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    const ULONGLONG now = GetTickCount64();
-    if (now >= end) {
-      return;
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-  }
-}
-
 std::vector<FocusEvent> FocusEvents::Take() {
   std::vector<FocusEvent> taken = std::exchange(events_, {});
   for (FocusEvent& event : taken) {
@@ -111,13 +87,8 @@ LONG AccFocusOf(HWND window) {
   if (!object) {
     return -1;
   }
-  VARIANT focus{};
-  LONG answer = -1;
-  if (SUCCEEDED(object->get_accFocus(&focus)) && focus.vt == VT_I4) {
-    answer = focus.lVal;
-  }
-  VariantClear(&focus);
-  return answer;
+  const Reading<LONG> focus = ReadFocus(*object.get());
+  return SUCCEEDED(focus.result) ? focus.value : -1;
 }
 
 HWND FocusWindowOf(HWND form) {
@@ -133,10 +104,10 @@ FocusState FocusStateOf(HWND window, LONG child) {
   if (!object) {
     return state;
   }
-  VARIANT flags{};
-  if (SUCCEEDED(object->get_accState(Child(child), &flags)) && flags.vt == VT_I4) {
-    state.focusable = (flags.lVal & STATE_SYSTEM_FOCUSABLE) != 0;
-    state.focused = (flags.lVal & STATE_SYSTEM_FOCUSED) != 0;
+  const Reading<LONG> flags = ReadState(*object.get(), child);
+  if (SUCCEEDED(flags.result)) {
+    state.focusable = (flags.value & STATE_SYSTEM_FOCUSABLE) != 0;
+    state.focused = (flags.value & STATE_SYSTEM_FOCUSED) != 0;
   }
   return state;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "MessagePump.h"
+
 // One EVENT_OBJECT_FOCUS of the program's (or another event of the range heard), with what its
 // object says of the item it names.
 struct FocusEvent {
@@ -50,24 +52,6 @@ class FocusEvents {
   HWINEVENTHOOK hook_ = nullptr;
   std::vector<FocusEvent> events_;
 };
-
-// Runs this thread's messages for that long. The driver's thread pumps whenever it holds a hook
-// or a window and waits: the program's thread can wait on it (a sent message, an event), and a
-// driver that sleeps then holds the program up.
-void PumpMessagesFor(DWORD milliseconds);
-
-// Runs this thread's messages until `condition` holds; false when the time runs out first.
-template <typename Condition>
-bool PumpUntil(Condition condition, DWORD milliseconds) {
-  const ULONGLONG end = GetTickCount64() + milliseconds;
-  while (!condition()) {
-    if (GetTickCount64() >= end) {
-      return false;
-    }
-    PumpMessagesFor(50);
-  }
-  return true;
-}
 
 // The program's focus events while `act` runs and a second after, heard with a hook that lives
 // only meanwhile, on a thread that pumps all that time.

@@ -1,6 +1,4 @@
 // The window by keyboard alone, as a user without a mouse works it.
-#include "KeyboardScenario.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -19,38 +17,17 @@
 #include "Opened.h"
 #include "Process.h"
 #include "ProgramWindows.h"
+#include "ScenarioSteps.h"
 #include "Scenarios.h"
 #include "Screen.h"
+#include "WindowInFront.h"
 
 namespace {
-
-std::string Num(long value) { return std::to_string(value); }
 
 // The link's child id in the group box's client object: the status text is 1.
 constexpr LONG kLinkChild = 2;
 
 HWND FocusOf(HWND form) { return FocusWindowOf(form); }
-
-// A window of the driver's own in front of the program while it lives, as another program
-// would be.
-class DriverWindow {
- public:
-  DriverWindow()
-      : window_(CreateWindowExW(0, L"Static", L"driver", WS_POPUP | WS_CAPTION | WS_VISIBLE, 600,
-                                480, 240, 120, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                nullptr)) {
-    SetForegroundWindow(window_);
-    PumpUntil([this] { return InFront(); }, kLoadedMachineWait);
-    PumpMessagesFor(500);
-  }
-  ~DriverWindow() { DestroyWindow(window_); }
-  DriverWindow(const DriverWindow&) = delete;
-  DriverWindow& operator=(const DriverWindow&) = delete;
-  bool InFront() const { return GetForegroundWindow() == window_; }
-
- private:
-  HWND window_;
-};
 
 // What a screen reader ends on: the last focus event names the link, from the window that has
 // the program's focus, and that window's object names the link as focused.
@@ -168,11 +145,8 @@ RECT BlueBounds(const Screenshot& shot, const RECT& area) {
 
 void WithRunningText(Session& s) {
   Checks& c = s.Check();
-  std::unique_ptr<Process> agent;
-  try {
-    agent = std::make_unique<Process>(s.Settings().agent, SW_HIDE);
-  } catch (const std::exception& error) {
-    c.Fail(std::string("the stand-in agent starts: ") + error.what());
+  const std::unique_ptr<Process> agent = StartAgent(s);
+  if (!agent) {
     return;
   }
   Settle(500);
@@ -233,8 +207,9 @@ void WithLink(Session& s) {
            "the link keeps its blue");
   s.SaveScreenshot(L"-focused");
 
-  std::optional<DriverWindow> other;
-  other.emplace();
+  std::optional<WindowInFront> other;
+  other.emplace(kLoadedMachineWait);
+  PumpMessagesFor(500);  // the program's side of the change
   {
     c.Expect(other->InFront(), "a window of the driver is in front");
     const FocusState state = FocusStateOf(s.GroupBox(), kLinkChild);

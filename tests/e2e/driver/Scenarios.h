@@ -1,24 +1,37 @@
-// The scenarios the tier runs, one program start each (the error box one: one start, two looks).
+// The scenarios the tier runs, one program start each (the error box one: one start, two looks),
+// each in the file of what the user does.
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <vector>
-
 #include "Checks.h"
-#include "Opened.h"
 #include "Options.h"
 #include "Session.h"
 
-// layout, link, keys-ignored, close, agent, maximised, minimised, error-box, smoke, copy,
-// screen-reader, keyboard, follow.
-// False if the scenario name is unknown.
+// The link, the smoke run and screen readers (LinkScenarios.cpp).
+void ScenarioLink(Session& s);
+void ScenarioSmoke(Session& s);
+void ScenarioScreenReader(Session& s);
+
+// Layout, closing, ignored keys, maximised and minimised (WindowScenarios.cpp).
+void ScenarioLayout(Session& s);
+void ScenarioClose(Session& s);
+void ScenarioKeysIgnored(Session& s);
+void ScenarioMaximised(Session& s);
+void ScenarioMinimised(Session& s);
+
+// The agent, following and copying (AgentScenarios.cpp).
+void ScenarioAgent(Session& s);
+void ScenarioFollow(Session& s);
+void ScenarioCopy(Session& s);
+
+// The error box and the start-up error (ErrorBoxScenarios.cpp).
+void ScenarioErrorBox(Session& s);
+void ScenarioStartupError(Session& s);
+
+// The window by keyboard alone (KeyboardScenario.cpp). Without --agent: Tab puts the focus on
+// the link, drawn around it; Enter and Space open the address once each and the window stays;
+// Shift+Tab goes back to the button, whose Enter closes the window. With --agent (the running
+// text, no link): Tab leaves the focus on the button, and Enter closes.
+void ScenarioKeyboard(Session& s);
+
+// Runs the scenario that the options name; false if the name is unknown.
 bool RunScenario(const Options& options, Checks& checks);
-
-// The address the link must hand to the shell: all small letters.
-std::string ExpectedAddress(int bits);
-
-// Checks that `count` addresses are recorded in all, each the installer's, and says which were;
-// hands back what was recorded.
-std::vector<std::string> ExpectOpened(const Session& s, OpenedWatch& watch, const std::string& what,
-                                      std::size_t count);

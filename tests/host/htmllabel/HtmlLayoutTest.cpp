@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "StringPrinters.h"
 #include "FixedWidthMeasurer.h"
 #include "framework/htmllabel/HtmlLayout.h"
 #include "LayoutDescription.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "StringPrinters.h"
 #include "framework/htmllabel/HtmlMarkup.h"
 
 namespace {
@@ -70,6 +71,7 @@ TEST(ParseMarkup, ReadsTagsAttributesAndText) {
        {"T\"\xB4\xD9\xBF\xEE\"", "<br>", "T\"\xB8\xB5\""}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(Tokens(c.html), c.expected) << c.name;
   }
 }

@@ -1,4 +1,5 @@
 // Layouts written out as lines of text for the label's tests.
+#include "StringPrinters.h"
 #include "LayoutDescription.h"
 
 #include <gtest/gtest.h>

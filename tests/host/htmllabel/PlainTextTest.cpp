@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "LowercaseHost.h"
+#include "StringPrinters.h"
 #include "DownloadHost.h"
 #include "core/String.h"
 #include "FixedWidthMeasurer.h"
@@ -66,6 +68,7 @@ TEST(MarkupToPlainText, LinesAndBlanks) {
        {"\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xB8\xB5\xC5\xA9", "\xC1\xA4"}, {}, {}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ExpectPlain(c);
   }
 }
@@ -86,19 +89,11 @@ TEST(MarkupToPlainText, Links) {
       {"a link left open runs to the end", "<a href=x>ab", {"ab"}, {"ab"}, {"x"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ExpectPlain(c);
   }
 }
 
-pcsc::string LowercaseHost() {
-  pcsc::string host(kDownloadHost);
-  for (char& c : host) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return host;
-}
 
 TEST(MarkupToPlainText, TheStatusTexts) {
   const pcsc::string linkText = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xB8\xB5\xC5\xA9";  // 다운로드 링크
@@ -116,7 +111,7 @@ TEST(MarkupToPlainText, TheStatusTexts) {
   const pcsc::string missing2 =
       "\xB4\xD9\xC0\xBD \xC0\xA5\xBB\xE7\xC0\xCC\xC6\xAE\xBF\xA1\xBC\xAD "
       "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xB9\xDE\xB1\xE2 \xB9\xD9\xB6\xF8\xB4\xCF\xB4\xD9.";
-  const pcsc::string host = LowercaseHost();
+  const pcsc::string host(LowercaseHost(kDownloadHost));
   const Case cases[] = {
       {"running", RunningText(), {running1, running2}, {}, {}},
       {"missing, 64-bit", MissingText(true), {missing1, "", missing2, linkText}, {linkText},
@@ -125,6 +120,7 @@ TEST(MarkupToPlainText, TheStatusTexts) {
        {"http://" + host + "/swdownload/sep_14.2_32bit.exe"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ExpectPlain(c);
   }
 }
@@ -181,6 +177,7 @@ TEST(CopyText, LinesThenEachAddressOnce) {
       {"nothing", "", ""},
   };
   for (const CopyCase& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(CopyText(ReadMarkupFlow(c.html)), c.copied) << c.name;
   }
 }

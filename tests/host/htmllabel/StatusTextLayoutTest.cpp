@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "LowercaseHost.h"
+#include "StringPrinters.h"
 #include "DownloadHost.h"
 #include "FixedWidthMeasurer.h"
 #include "framework/htmllabel/HtmlLayout.h"
@@ -28,15 +30,6 @@ std::string RunLine(int x, int y, int link, const std::string& text) {
   return Describe(TextRun{x, y, pcsc::string(text), link, 0});
 }
 
-std::string LowercaseHost() {
-  std::string host(kDownloadHost);
-  for (char& c : host) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return host;
-}
 
 TEST(StatusTextLayout, EachTextAsTheLabelShowsIt) {
   const std::string running(RunningText());
@@ -61,12 +54,12 @@ TEST(StatusTextLayout, EachTextAsTheLabelShowsIt) {
        {RunLine(5, 5, -1, sentence), RunLine(55, 28, -1, item), RunLine(55, 46, 0, linkText)},
        {"(30,32)-(38,40)", "(30,50)-(38,58)"},
        {"(55,46)-(120,57) link 0"},
-       {"http://" + LowercaseHost() + "/swdownload/sep_14.2_64bit.exe"}}},
+       {"http://" + LowercaseHost(kDownloadHost) + "/swdownload/sep_14.2_64bit.exe"}}},
       {5, {"missing text, 32-bit", std::string(MissingText(false)), kLabel,
        {RunLine(5, 5, -1, sentence), RunLine(55, 28, -1, item), RunLine(55, 46, 0, linkText)},
        {"(30,32)-(38,40)", "(30,50)-(38,58)"},
        {"(55,46)-(120,57) link 0"},
-       {"http://" + LowercaseHost() + "/swdownload/sep_14.2_32bit.exe"}}},
+       {"http://" + LowercaseHost(kDownloadHost) + "/swdownload/sep_14.2_32bit.exe"}}},
       // The second line would end at 293, one pixel past the margin: its last word wraps.
       {6, {"running text, wider font", running, kLabel,
        {RunLine(5, 5, -1, firstRunning),

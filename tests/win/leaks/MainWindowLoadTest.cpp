@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "StringPrinters.h"
 #include "MainWindow.h"
 #include "ObjectCounts.h"
 #include "PrintedWindow.h"
@@ -89,22 +90,9 @@ void HoverAndPaint(const TForm1& form, const PointerSpots& spots, const PrintedW
   PumpMessages();
 }
 
-class MainWindowUnderLoad : public ::testing::Test {
- protected:
-  void SetUp() override { application_.Initialize(); }
-
-  std::unique_ptr<TForm1> ShowForm() {
-    auto form = std::make_unique<TForm1>(application_);
-    form->Show(SW_SHOWNORMAL);
-    PumpMessages();
-    return form;
-  }
-
-  TApplication application_{GetModuleHandleW(nullptr)};
-};
-
-TEST_F(MainWindowUnderLoad, HoveringAndPaintingThousandsOfTimesLeavesTheObjectCountsAlone) {
-  const std::unique_ptr<TForm1> form = ShowForm();
+TEST(MainWindowUnderLoad, HoveringAndPaintingThousandsOfTimesLeavesTheObjectCountsAlone) {
+  const MainWindow window;
+  TForm1* const form = &window.Form();
   ASSERT_FALSE(form->QzHtmlLabel22->Layout().linkBoxes.empty()) << "the missing text has a link";
   const PointerSpots spots = FindSpots(*form);
   const HWND groupBox = form->GroupBox1->Handle();
@@ -143,10 +131,12 @@ TEST_F(MainWindowUnderLoad, HoveringAndPaintingThousandsOfTimesLeavesTheObjectCo
             << " -> " << after << "\n";
 }
 
-TEST_F(MainWindowUnderLoad, MakingShowingAndClosingTheWindowHundredsOfTimesLeavesNothing) {
-  // Half the windows go by their exit button, half with their owner; both must free all.
-  const auto cycle = [this](int i) {
-    std::unique_ptr<TForm1> form = ShowForm();
+TEST(MainWindowUnderLoad, MakingShowingAndClosingTheWindowHundredsOfTimesLeavesNothing) {
+  // Half the windows go by their exit button, half with the application that holds them; both
+  // must free all.
+  const auto cycle = [](int i) {
+    auto window = std::make_unique<MainWindow>();
+    TForm1* const form = &window->Form();
     const PointerSpots spots = FindSpots(*form);
     MovePointer(form->GroupBox1->Handle(), spots.onLink);
     RepaintNow(form->Handle());
@@ -154,7 +144,7 @@ TEST_F(MainWindowUnderLoad, MakingShowingAndClosingTheWindowHundredsOfTimesLeave
       form->BitBtn2->Click();
       EXPECT_EQ(form->Handle(), nullptr) << "the exit button closes the window";
     }
-    form.reset();
+    window.reset();
     PumpMessages();
   };
 

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <vector>
 
+#include "StringPrinters.h"
 #include "ObjectCounts.h"
 #include "win32/ScopedWin.h"
 

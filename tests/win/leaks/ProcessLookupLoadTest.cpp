@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "StringPrinters.h"
 #include "ObjectCounts.h"
 #include "status/win/ProcessLookup.h"
 #include "status/StatusCheck.h"

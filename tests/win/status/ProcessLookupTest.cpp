@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "StringPrinters.h"
 #include "FakeKernel32.h"
 #include "HandleCount.h"
 #include "HelperProcess.h"
@@ -152,6 +153,7 @@ TEST(ProcessExistsWithFakes, EachFailureAnswersFalseAndClosesOnlyWhatItWasGiven)
        [](FakeKernel32& f) { f.compareResult = CSTR_GREATER_THAN; }, {kAgent}, 1, 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     FakeKernel32 fake;
     c.setUp(fake);
     fake.SetProcesses(c.processes);
@@ -182,6 +184,7 @@ TEST(ProcessExistsWithFakes, WalksUntilTheFirstMatchAndComparesEachEntryOnce) {
       {"process name extends the agent's", {"ccSvcHst.exe.bak", "xccSvcHst.exe"}, false, 2},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     FakeKernel32 fake;
     fake.SetProcesses(c.processes);
 
@@ -251,6 +254,7 @@ TEST(ProcessExistsWithFakes, ANameFillingAll260BytesIsComparedWhole) {
       {"only the agent's name at its end", kAgent, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     FakeKernel32 fake;
     fake.SetProcesses({full});
 

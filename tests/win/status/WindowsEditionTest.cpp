@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "StringPrinters.h"
 #include "FakeKernel32.h"
 #include "core/Error.h"
 #include "status/win/Kernel32Api.h"
@@ -61,6 +62,7 @@ TEST(IsRunningUnderWow64WithFakes, MissingFunctionAnswersFalseWithoutFurtherCall
       {"no kernel32 module handle", true, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     FakeKernel32 fake;
     fake.kernel32Missing = c.kernel32Missing;
     fake.isWow64ProcessMissing = c.isWow64ProcessMissing;

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "StringPrinters.h"
 #include "HandleCount.h"
 #include "win32/ScopedWin.h"
 
@@ -30,6 +31,7 @@ TEST(ScopedHandle, OwnsRealHandlesOnlyAndClosesThemWhenItGoes) {
       {"an event", &NewEvent, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     const long before = HandlesInSystemTable();
     ASSERT_GT(before, 0) << "the system handle table cannot be read";
     {

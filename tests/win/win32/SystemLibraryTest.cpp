@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "StringPrinters.h"
 #include "win32/SystemLibrary.h"
 
 namespace {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "LowercaseHost.h"
+#include "StringPrinters.h"
 #include "DownloadHost.h"
 #include "status/StatusTexts.h"
 #include "ui/Unit1.h"
@@ -37,55 +39,31 @@ const std::wstring kLinkName = L"다운로드 링크";
 
 // The installer's address as the label opens it: the markup's href in small letters.
 std::wstring InstallerAddressInSmallLetters(bool windows64) {
-  std::wstring address = L"http://";
-  for (const char c : kDownloadHost) {
-    address += static_cast<wchar_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
+  const std::string host = LowercaseHost(kDownloadHost);
+  std::wstring address = L"http://" + std::wstring(host.begin(), host.end());
   address += windows64 ? L"/swdownload/sep_14.2_64bit.exe" : L"/swdownload/sep_14.2_32bit.exe";
   return address;
 }
 
+// The value of a reading that must succeed.
+template <typename T>
+T Answered(const Reading<T>& reading, LONG child) {
+  EXPECT_EQ(reading.result, S_OK) << "child " << child;
+  return reading.value;
+}
+
 std::wstring Name(IAccessible& object, LONG child) {
-  Bstr name;
-  EXPECT_EQ(object.get_accName(Child(child), name.Receive()), S_OK) << "child " << child;
-  return name.Text();
+  return Answered(ReadName(object, child), child);
 }
-
 std::wstring Value(IAccessible& object, LONG child) {
-  Bstr value;
-  EXPECT_EQ(object.get_accValue(Child(child), value.Receive()), S_OK) << "child " << child;
-  return value.Text();
+  return Answered(ReadValue(object, child), child);
 }
-
-LONG Role(IAccessible& object, LONG child) {
-  VARIANT role{};
-  EXPECT_EQ(object.get_accRole(Child(child), &role), S_OK) << "child " << child;
-  EXPECT_EQ(role.vt, VT_I4) << "child " << child;
-  return role.lVal;
-}
-
-LONG State(IAccessible& object, LONG child) {
-  VARIANT state{};
-  EXPECT_EQ(object.get_accState(Child(child), &state), S_OK) << "child " << child;
-  EXPECT_EQ(state.vt, VT_I4) << "child " << child;
-  return state.lVal;
-}
-
-LONG ChildCount(IAccessible& object) {
-  LONG count = -1;
-  EXPECT_EQ(object.get_accChildCount(&count), S_OK);
-  return count;
-}
-
-// left, top, width, height on the screen.
+LONG Role(IAccessible& object, LONG child) { return Answered(ReadRole(object, child), child); }
+LONG State(IAccessible& object, LONG child) { return Answered(ReadState(object, child), child); }
+LONG ChildCount(IAccessible& object) { return Answered(ReadChildCount(object), CHILDID_SELF); }
+// The place on the screen.
 RECT Location(IAccessible& object, LONG child) {
-  LONG left = 0;
-  LONG top = 0;
-  LONG width = 0;
-  LONG height = 0;
-  EXPECT_EQ(object.accLocation(&left, &top, &width, &height, Child(child)), S_OK)
-      << "child " << child;
-  return {left, top, left + width, top + height};
+  return Answered(ReadLocation(object, child), child);
 }
 
 // A rectangle of the group box's client area on the screen.
@@ -160,9 +138,9 @@ TEST_F(Accessibility, TheGroupBoxOffersTheStatusTextAndItsLinkInKorean) {
     EXPECT_EQ(Name(*object.get(), 1), c.status);
     EXPECT_TRUE(SameRect(Location(*object.get(), 1),
                          OnScreen(GroupBox(), LabelInGroupBox(Label()))));
-    IDispatch* childObject = nullptr;
-    EXPECT_EQ(object->get_accChild(Child(1), &childObject), S_FALSE) << "a simple element";
-    EXPECT_EQ(childObject, nullptr);
+    const Reading<bool> childObject = ReadChildIsObject(*object.get(), 1);
+    EXPECT_EQ(childObject.result, S_FALSE) << "a simple element";
+    EXPECT_FALSE(childObject.value);
 
     for (std::size_t i = 0; i < c.linkValues.size(); ++i) {
       const LONG id = 2 + static_cast<LONG>(i);
@@ -170,9 +148,7 @@ TEST_F(Accessibility, TheGroupBoxOffersTheStatusTextAndItsLinkInKorean) {
       EXPECT_EQ(Name(*object.get(), id), kLinkName);
       EXPECT_EQ(Value(*object.get(), id), c.linkValues[i]);
       EXPECT_NE(State(*object.get(), id) & STATE_SYSTEM_LINKED, 0);
-      Bstr action;
-      EXPECT_EQ(object->get_accDefaultAction(Child(id), action.Receive()), S_OK);
-      EXPECT_EQ(action.Text(), L"Jump");
+      EXPECT_EQ(Answered(ReadDefaultAction(*object.get(), id), id), L"Jump");
       ASSERT_EQ(Label().Layout().linkBoxes.size(), 1U) << "the link on one line";
       EXPECT_TRUE(
           SameRect(Location(*object.get(), id),
@@ -180,16 +156,15 @@ TEST_F(Accessibility, TheGroupBoxOffersTheStatusTextAndItsLinkInKorean) {
     }
 
     // Reading order: the status text, then its links, then nothing.
-    VARIANT next{};
     LONG expectedNext = 1;
-    EXPECT_EQ(object->accNavigate(NAVDIR_FIRSTCHILD, Child(CHILDID_SELF), &next), S_OK);
+    Reading<LONG> next = ReadNavigation(*object.get(), NAVDIR_FIRSTCHILD, CHILDID_SELF);
+    EXPECT_EQ(next.result, S_OK);
     // Never more steps than children: one more would be a navigation that does not end.
     const LONG children = ChildCount(*object.get());
     for (LONG step = 0; step <= children; ++step) {
-      ASSERT_EQ(next.vt, VT_I4);
-      EXPECT_EQ(next.lVal, expectedNext);
-      const VARIANT from = next;
-      if (object->accNavigate(NAVDIR_NEXT, from, &next) != S_OK) {
+      EXPECT_EQ(next.value, expectedNext);
+      next = ReadNavigation(*object.get(), NAVDIR_NEXT, next.value);
+      if (next.result != S_OK) {
         break;
       }
       ++expectedNext;
@@ -215,10 +190,8 @@ TEST_F(Accessibility, ThePointerFindsTheLinkOverTheText) {
       {"the label's first pixel", {label.left, label.top}, 1},
   };
   for (const HitCase& c : cases) {
-    VARIANT hit{};
-    EXPECT_EQ(object->accHitTest(c.point.x, c.point.y, &hit), S_OK) << c.name;
-    EXPECT_EQ(hit.vt, VT_I4) << c.name;
-    EXPECT_EQ(hit.lVal, c.child) << c.name;
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Answered(ReadHitTest(*object.get(), c.point), CHILDID_SELF), c.child);
   }
 }
 
@@ -256,12 +229,9 @@ TEST_F(Accessibility, ALinkWithNoRoomHasAnEmptyPlace) {
   ASSERT_TRUE(object);
   ASSERT_EQ(ChildCount(*object.get()), 2);
   EXPECT_NE(State(*object.get(), 2) & STATE_SYSTEM_INVISIBLE, 0);
-  LONG place[4] = {-1, -1, -1, -1};
-  EXPECT_EQ(object->accLocation(&place[0], &place[1], &place[2], &place[3], Child(2)), S_OK)
-      << "accLocation answers S_OK or an error";
-  for (const LONG value : place) {
-    EXPECT_EQ(value, 0) << "the place of a link not shown";
-  }
+  const Reading<RECT> place = ReadLocation(*object.get(), 2);
+  EXPECT_EQ(place.result, S_OK) << "accLocation answers S_OK or an error";
+  EXPECT_TRUE(SameRect(place.value, RECT{0, 0, 0, 0})) << "the place of a link not shown";
 }
 
 TEST_F(Accessibility, JumpOpensTheAddressOnceAsALeftPressDoes) {
@@ -303,15 +273,9 @@ TEST_F(Accessibility, AssigningTheTextAnnouncesTheStatusTextsNewName) {
   EXPECT_EQ(events[0].object, OBJID_CLIENT);
   EXPECT_EQ(events[0].child, 1);
   // What a screen reader then reads for the event.
-  ComPtr<IAccessible> object;
-  VARIANT child{};
-  ASSERT_EQ(AccessibleObjectFromEvent(events[0].window, static_cast<DWORD>(events[0].object),
-                                      static_cast<DWORD>(events[0].child), object.Receive(),
-                                      &child),
-            S_OK);
-  Bstr name;
-  EXPECT_EQ(object->get_accName(child, name.Receive()), S_OK);
-  EXPECT_EQ(name.Text(), kRunningStatus);
+  const EventObject named = ObjectFromEvent(events[0].window, events[0].object, events[0].child);
+  ASSERT_EQ(named.result, S_OK);
+  EXPECT_EQ(Name(*named.object.get(), named.child), kRunningStatus);
 }
 
 // AccessibleObjectFromWindow in this process hands back the object itself, not a proxy (COM
@@ -327,27 +291,20 @@ TEST_F(Accessibility, AReferenceKeptPastTheWindowAnswersWithAnError) {
   PumpMessages();
   ASSERT_EQ(GroupBox(), nullptr) << "the window has gone";
 
-  LONG count = 0;
-  EXPECT_EQ(object->get_accChildCount(&count), RPC_E_DISCONNECTED);
-  Bstr name;
-  EXPECT_EQ(object->get_accName(Child(1), name.Receive()), RPC_E_DISCONNECTED);
-  EXPECT_TRUE(name.Null());
-  EXPECT_EQ(object->get_accName(Child(CHILDID_SELF), name.Receive()), RPC_E_DISCONNECTED);
-  Bstr value;
-  EXPECT_EQ(object->get_accValue(Child(2), value.Receive()), RPC_E_DISCONNECTED);
-  VARIANT role{};
-  EXPECT_EQ(object->get_accRole(Child(2), &role), RPC_E_DISCONNECTED);
-  LONG left = 0;
-  LONG top = 0;
-  LONG width = 0;
-  LONG height = 0;
-  EXPECT_EQ(object->accLocation(&left, &top, &width, &height, Child(2)), RPC_E_DISCONNECTED);
-  EXPECT_EQ(object->accDoDefaultAction(Child(2)), RPC_E_DISCONNECTED);
-  VARIANT hit{};
-  EXPECT_EQ(object->accHitTest(0, 0, &hit), RPC_E_DISCONNECTED);
-  IDispatch* parent = nullptr;
-  EXPECT_EQ(object->get_accParent(&parent), RPC_E_DISCONNECTED);
-  EXPECT_EQ(parent, nullptr);
+  IAccessible& gone = *object.get();
+  EXPECT_EQ(ReadChildCount(gone).result, RPC_E_DISCONNECTED);
+  const Reading<std::wstring> name = ReadName(gone, 1);
+  EXPECT_EQ(name.result, RPC_E_DISCONNECTED);
+  EXPECT_EQ(name.value, L"");
+  EXPECT_EQ(ReadName(gone, CHILDID_SELF).result, RPC_E_DISCONNECTED);
+  EXPECT_EQ(ReadValue(gone, 2).result, RPC_E_DISCONNECTED);
+  EXPECT_EQ(ReadRole(gone, 2).result, RPC_E_DISCONNECTED);
+  EXPECT_EQ(ReadLocation(gone, 2).result, RPC_E_DISCONNECTED);
+  EXPECT_EQ(gone.accDoDefaultAction(Child(2)), RPC_E_DISCONNECTED);
+  EXPECT_EQ(ReadHitTest(gone, POINT{0, 0}).result, RPC_E_DISCONNECTED);
+  const Reading<bool> parent = ReadHasParent(gone);
+  EXPECT_EQ(parent.result, RPC_E_DISCONNECTED);
+  EXPECT_FALSE(parent.value);
   HWND window = nullptr;
   EXPECT_NE(WindowFromAccessibleObject(object.get(), &window), S_OK);
   object.reset();  // the last reference: the object goes without the window
@@ -385,8 +342,7 @@ TEST(AccessibilityApartment, ComesWithTheFirstRequestAndGoesWithTheApplicationNo
       ASSERT_EQ(window.Form().Handle(), nullptr) << "the window has gone";
       if (c.request) {
         EXPECT_TRUE(InSingleThreadedApartment()) << "COM ended with the windows";
-        LONG count = 0;
-        EXPECT_EQ(object->get_accChildCount(&count), RPC_E_DISCONNECTED);
+        EXPECT_EQ(ReadChildCount(*object.get()).result, RPC_E_DISCONNECTED);
         object.reset();
       } else {
         EXPECT_EQ(ApartmentType(), -1) << "COM joined with no screen reader";
@@ -406,10 +362,8 @@ TEST(AccessibilityApartment, AThreadInTheMultiThreadedApartmentHandsOutOnlyTheSy
     EXPECT_EQ(SendMessageW(groupBox, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)), 0)
         << "an object of ours";
 
-    ComPtr<IAccessible> object;
-    ASSERT_EQ(AccessibleObjectFromWindow(groupBox, static_cast<DWORD>(OBJID_CLIENT),
-                                         IID_IAccessible, object.ReceiveVoid()),
-              S_OK);
+    const ComPtr<IAccessible> object = ClientObject(groupBox);
+    ASSERT_TRUE(object);
     EXPECT_EQ(Name(*object.get(), CHILDID_SELF), L"점검 결과");
     EXPECT_EQ(ChildCount(*object.get()), 0) << "the parts are ours, the system's has none";
   }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "StringPrinters.h"
 #include "AnsweredBoxes.h"
 #include "core/Error.h"
 #include "framework/forms/win/Application.h"

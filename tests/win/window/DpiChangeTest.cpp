@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "StringPrinters.h"
 #include "framework/forms/win/Application.h"
 #include "framework/forms/win/Density.h"
 #include "framework/forms/win/FormScaling.h"

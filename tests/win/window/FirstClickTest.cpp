@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "StringPrinters.h"
 #include "ApartmentType.h"
 #include "MainWindow.h"
 

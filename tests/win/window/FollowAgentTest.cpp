@@ -8,15 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "StringPrinters.h"
+#include "AccessibleClient.h"
 #include "AnsweredBoxes.h"
 #include "MainWindow.h"
 #include "WinEventRecorder.h"
+#include "WindowInFront.h"
 #include "core/Error.h"
 #include "framework/forms/win/Application.h"
 #include "ui/Unit1.h"
@@ -51,23 +54,18 @@ bool FakeIsWindows64() {
 // A timer of 2 s, on a machine busy with other work: the re-check has come by then.
 constexpr DWORD kWithinTicks = 4500;
 
-void Pump() {
-  PumpUntil([] { return false; }, 0);
-}
-
 class FollowAgent : public ::testing::Test {
  protected:
   void SetUp() override {
     fake = FakeSystem{};
     ASSERT_TRUE(boxes_.Installed());
-    application_.Initialize();
   }
-  void TearDown() override { form_.reset(); }
+  void TearDown() override { window_.reset(); }
 
+  // The main window, made once the case has set the probes' first answers.
   void Open() {
-    form_ = std::make_unique<TForm1>(application_);
-    form_->Show(SW_SHOWNORMAL);
-    Pump();
+    window_.emplace();
+    form_ = &window_->Form();
   }
 
   // The text the label shows now, by name.
@@ -93,8 +91,8 @@ class FollowAgent : public ::testing::Test {
 
   // Every error box the application shows, answered at once.
   const AnsweredBoxes boxes_;
-  TApplication application_{GetModuleHandleW(nullptr)};
-  std::unique_ptr<TForm1> form_;
+  std::optional<MainWindow> window_;
+  TForm1* form_ = nullptr;
 };
 
 TEST_F(FollowAgent, TheTimerBringsEachNewAnswerAndTheEditionIsAskedOnce) {
@@ -128,7 +126,7 @@ TEST_F(FollowAgent, TheLabelIsNeitherRepaintedNorAnnouncedWhileTheAnswerStays) {
   ASSERT_TRUE(events.Installed());
 
   ASSERT_TRUE(AskedAgain(2)) << "the timer re-checked";
-  Pump();
+  PumpMessages();
   EXPECT_FALSE(invalidated) << "the same answer repainted the label";
   EXPECT_TRUE(events.Events().empty()) << "the same answer was announced as a new text";
   EXPECT_STREQ(Shown(), "missing, 64-bit");
@@ -136,7 +134,7 @@ TEST_F(FollowAgent, TheLabelIsNeitherRepaintedNorAnnouncedWhileTheAnswerStays) {
   // And both are seen when the answer changes.
   fake.agentRunning = true;
   EXPECT_TRUE(ShowsWithinTicks("running"));
-  Pump();
+  PumpMessages();
   EXPECT_TRUE(invalidated) << "the new text left the label to be painted";
   EXPECT_FALSE(events.Events().empty()) << "the new text was announced";
 }
@@ -156,53 +154,49 @@ TEST_F(FollowAgent, AnEditionErrorInAReCheckShowsNoBoxAndKeepsTheText) {
 TEST_F(FollowAgent, AFocusedLinkThatGoesGivesTheFocusBackToTheButton) {
   Open();
   ASSERT_TRUE(PressKey(*form_, GetFocus(), VK_TAB));
-  Pump();
+  PumpMessages();
   ASSERT_EQ(GetFocus(), form_->GroupBox1->Handle())
       << "the link has the focus, in the window that holds it";
   fake.agentRunning = true;
   ASSERT_TRUE(ShowsWithinTicks("running"));
   EXPECT_EQ(GetFocus(), form_->BitBtn2->Handle());
-  ComPtr<IAccessible> object;
-  ASSERT_EQ(AccessibleObjectFromWindow(form_->GroupBox1->Handle(), static_cast<DWORD>(OBJID_CLIENT),
-                                       IID_IAccessible, object.ReceiveVoid()),
-            S_OK);
-  VARIANT focus{};
-  EXPECT_EQ(object->get_accFocus(&focus), S_OK);
-  EXPECT_EQ(focus.vt, VT_EMPTY) << "no part of the label reports the focus";
+  const ComPtr<IAccessible> object = ClientObject(form_->GroupBox1->Handle());
+  ASSERT_TRUE(object);
+  const Reading<LONG> focus = ReadFocus(*object.get());
+  EXPECT_EQ(focus.result, S_OK);
+  EXPECT_EQ(focus.value, kNothingFocused) << "no part of the label reports the focus";
 }
 
 TEST_F(FollowAgent, ActivationChecksAtOnceButNotWithTheShowEventsOwnCheck) {
   Open();
   form_->Timer1.SetEnabled(false);
   SetActiveWindow(form_->Handle());
-  Pump();
+  PumpMessages();
   EXPECT_EQ(fake.processAsked, 1) << "the first activation comes with the show event's check";
 
   // The user goes to another window, installs the agent and comes back.
-  const HWND other = CreateWindowExW(0, L"STATIC", L"elsewhere", WS_POPUP | WS_VISIBLE, 0, 0, 10,
-                                     10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  ASSERT_NE(other, nullptr);
-  SetActiveWindow(other);
-  Pump();
-  fake.agentRunning = true;
-  SetActiveWindow(form_->Handle());
-  Pump();
+  {
+    const WindowInFront other;
+    ASSERT_EQ(GetActiveWindow(), other.Handle());
+    fake.agentRunning = true;
+    SetActiveWindow(form_->Handle());
+    PumpMessages();
+  }
   EXPECT_STREQ(Shown(), "running") << "with no timer, the activation brought the answer";
-  DestroyWindow(other);
 }
 
 TEST_F(FollowAgent, MinimisedNothingRunsAndTheRestoreChecks) {
   Open();
   ShowWindow(form_->Handle(), SW_MINIMIZE);
-  Pump();
+  PumpMessages();
   fake.agentRunning = true;
   const int asked = fake.processAsked;
-  PumpUntil([] { return false; }, kWithinTicks);
+  PumpMessagesFor(kWithinTicks);
   EXPECT_EQ(fake.processAsked, asked) << "a check ran while the window was minimised";
   EXPECT_STREQ(Shown(), "missing, 64-bit");
   form_->Timer1.SetEnabled(false);
   ShowWindow(form_->Handle(), SW_RESTORE);
-  Pump();
+  PumpMessages();
   EXPECT_STREQ(Shown(), "running") << "the restore brought the answer";
 }
 
@@ -293,7 +287,7 @@ TEST_F(Program, AnErrorBoxOverTheFormStartsNothingUnderIt) {
   // As the loop starts: the taskbar entry, then the form.
   ShowWindow(application_.Handle(), SW_SHOWNA);
   form_->Show(SW_SHOWNORMAL);
-  Pump();
+  PumpMessages();
   ASSERT_EQ(fake.processAsked, 1) << "the show event's check";
 
   // The timer's next tick fails, once; the ticks after it re-check as always.
@@ -315,7 +309,7 @@ TEST_F(Program, AnErrorBoxOverTheFormStartsNothingUnderIt) {
   });
   ASSERT_TRUE(box.Installed());
   ASSERT_TRUE(PumpUntil([&] { return heldBox.gone; }, 5000 + 2 * kWithinTicks)) << "no error box";
-  Pump();
+  PumpMessages();
   EXPECT_EQ(heldBox.owner, form_->Handle()) << "the box is the form's";
   EXPECT_FALSE(heldBox.formEnabled) << "the form takes input under the box";
   EXPECT_EQ(heldBox.askedAtEnd - heldBox.askedAtStart, 0) << "the status was checked under the box";

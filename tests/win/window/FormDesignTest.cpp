@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "StringPrinters.h"
 #include "core/Error.h"
 #include "framework/forms/win/Application.h"
 #include "framework/forms/win/Form.h"

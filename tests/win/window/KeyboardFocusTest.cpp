@@ -13,12 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "StringPrinters.h"
 #include "AccessibleClient.h"
 #include "HeldKeys.h"
 #include "MainWindow.h"
 #include "PrintedWindow.h"
 #include "ShellRecorder.h"
 #include "WinEventRecorder.h"
+#include "WindowInFront.h"
 #include "framework/forms/win/Application.h"
 #include "status/StatusTexts.h"
 #include "ui/Unit1.h"
@@ -67,21 +69,6 @@ class FocusEvents {
   std::size_t seen_ = 0;
 };
 
-// Another top-level window of the thread, in front while it lives.
-class OtherWindow {
- public:
-  OtherWindow()
-      : window_(CreateWindowExW(0, L"Static", L"other", WS_POPUP | WS_VISIBLE, 600, 400, 100, 60,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)) {
-    SetActiveWindow(window_.get());
-    PumpMessages();
-  }
-  HWND Handle() const { return window_.get(); }
-
- private:
-  ScopedWindow window_;
-};
-
 class KeyboardFocus : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,19 +97,17 @@ class KeyboardFocus : public ::testing::Test {
     if (!object) {
       return Focus::kOther;
     }
-    VARIANT focus{};
-    const HRESULT asked = object->get_accFocus(&focus);
-    EXPECT_TRUE(asked == S_OK || asked == S_FALSE) << std::hex << asked;
-    const bool linkFocused = focus.vt == VT_I4 && focus.lVal == kLinkChild;
-    EXPECT_TRUE(linkFocused || focus.vt == VT_EMPTY)
-        << "get_accFocus names something else, vt " << focus.vt;
-    VariantClear(&focus);
+    const Reading<LONG> focus = ReadFocus(*object.get());
+    EXPECT_TRUE(focus.result == S_OK || focus.result == S_FALSE) << std::hex << focus.result;
+    const bool linkFocused = focus.value == kLinkChild;
+    EXPECT_TRUE(linkFocused || focus.value == kNothingFocused)
+        << "get_accFocus names something else: " << focus.value;
     // Without a link, child 2 is the system's first child.
     if (HasLink()) {
-      VARIANT state{};
-      EXPECT_EQ(object->get_accState(Child(kLinkChild), &state), S_OK);
-      EXPECT_NE(state.lVal & STATE_SYSTEM_FOCUSABLE, 0) << "the link is focusable";
-      EXPECT_EQ((state.lVal & STATE_SYSTEM_FOCUSED) != 0, linkFocused)
+      const Reading<LONG> state = ReadState(*object.get(), kLinkChild);
+      EXPECT_EQ(state.result, S_OK);
+      EXPECT_NE(state.value & STATE_SYSTEM_FOCUSABLE, 0) << "the link is focusable";
+      EXPECT_EQ((state.value & STATE_SYSTEM_FOCUSED) != 0, linkFocused)
           << "the link's state and get_accFocus disagree";
     }
     const HWND window = GetFocus();
@@ -232,18 +217,14 @@ TEST_F(KeyboardFocus, ScreenReadersHearOfTheLinkLastAndFromTheWindowThatHasTheFo
   for (const WinEvent& event : toLink) {
     EXPECT_NE(event.window, form_->Handle()) << "no event names the form's own window";
   }
-  ComPtr<IAccessible> object;
-  VARIANT child{};
-  ASSERT_EQ(AccessibleObjectFromEvent(last.window, static_cast<DWORD>(last.object),
-                                      static_cast<DWORD>(last.child), object.Receive(), &child),
-            S_OK);
-  BSTR name = nullptr;
-  EXPECT_EQ(object->get_accName(child, &name), S_OK);
-  EXPECT_EQ(std::wstring(name == nullptr ? L"" : name), L"다운로드 링크");
-  SysFreeString(name);
-  VARIANT role{};
-  EXPECT_EQ(object->get_accRole(child, &role), S_OK);
-  EXPECT_EQ(role.lVal, ROLE_SYSTEM_LINK);
+  const EventObject named = ObjectFromEvent(last.window, last.object, last.child);
+  ASSERT_EQ(named.result, S_OK);
+  const Reading<std::wstring> name = ReadName(*named.object.get(), named.child);
+  EXPECT_EQ(name.result, S_OK);
+  EXPECT_EQ(name.value, L"다운로드 링크");
+  const Reading<LONG> role = ReadRole(*named.object.get(), named.child);
+  EXPECT_EQ(role.result, S_OK);
+  EXPECT_EQ(role.value, ROLE_SYSTEM_LINK);
 
   // Shift+Tab back: the button's own event, and nothing more of the link.
   Press(VK_TAB, {VK_SHIFT});
@@ -333,7 +314,7 @@ TEST_F(KeyboardFocus, NothingIsFocusedWhileAnotherWindowIsInFrontAndTheStopComes
     const std::unique_ptr<PrintedWindow> focusedPrint = PrintLabel();
     FocusEvents events;
     {
-      const OtherWindow other;
+      const WindowInFront other;
       ASSERT_EQ(GetActiveWindow(), other.Handle());
       EXPECT_FOCUS(Focus::kNothing);
       if (c.focused == Focus::kLink) {
@@ -462,17 +443,13 @@ TEST(KeyboardCues, AFormAsksTheSystemOnceForItsStartingCues) {
   sentMessages = &sent;
   const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &RecordSent, nullptr, GetCurrentThreadId());
   ASSERT_NE(hook, nullptr);
-  TApplication application(GetModuleHandleW(nullptr));
-  application.Initialize();
   {
-    TForm1 form(application);
-    form.Show(SW_SHOWNORMAL);
-    PumpMessages();
+    const MainWindow window;
     UnhookWindowsHookEx(hook);
     sentMessages = nullptr;
     int initialize = 0;
     for (const MSG& message : sent) {
-      if (message.hwnd == form.Handle() && message.message == WM_CHANGEUISTATE &&
+      if (message.hwnd == window.Form().Handle() && message.message == WM_CHANGEUISTATE &&
           LOWORD(message.wParam) == UIS_INITIALIZE) {
         ++initialize;
         EXPECT_EQ(HIWORD(message.wParam), UISF_HIDEFOCUS | UISF_HIDEACCEL);
@@ -631,7 +608,7 @@ TEST_F(KeyboardFocus, AScreenReaderMovesTheFocusToTheLinkWithAccSelect) {
   EXPECT_TRUE(Press(VK_TAB));
   ASSERT_EQ(Focused(), Focus::kButton);
   {
-    const OtherWindow other;
+    const WindowInFront other;
     EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS, Child(kLinkChild)), S_OK);
     PumpMessages();
     EXPECT_EQ(GetActiveWindow(), other.Handle()) << "the window in front keeps the keyboard";

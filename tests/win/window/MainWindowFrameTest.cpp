@@ -9,6 +9,7 @@
 #include <string>
 #include <set>
 
+#include "StringPrinters.h"
 #include "MainWindow.h"
 #include "ui/Unit1.h"
 #include "ui/Unit1Design.h"

@@ -6,24 +6,13 @@
 
 #include <memory>
 
+#include "StringPrinters.h"
+#include "MessagePump.h"
 #include "framework/forms/win/Application.h"
 #include "framework/forms/win/ExtCtrls.h"
 #include "framework/forms/win/Form.h"
 
 namespace {
-
-// Pumps the thread's messages for that long.
-void PumpFor(DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  for (DWORD spent = 0; spent < milliseconds; spent = GetTickCount() - start) {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - spent, QS_ALLINPUT);
-  }
-}
 
 constexpr FormDesign kDesign{L"TTimerForm",          L"timer",        10, 10, 200, 100,
                              {L"Tahoma", -16}};
@@ -57,18 +46,18 @@ TEST_F(Timer, TicksThroughItsFormsWindowUntilDisabled) {
     EXPECT_EQ(sender, &timer);
     ++ticks;
   };
-  PumpFor(300);
+  PumpMessagesFor(300);
   EXPECT_GT(ticks, 0) << "no tick reached the handler";
 
   // A tick already in the queue when the timer stops runs nothing.
   timer.SetEnabled(false);
   const int stopped = ticks;
   PostMessageW(form_->Handle(), WM_TIMER, TTimer::kId, 0);
-  PumpFor(100);
+  PumpMessagesFor(100);
   EXPECT_EQ(ticks, stopped) << "a disabled timer ran its handler";
 
   timer.SetEnabled(true);
-  PumpFor(300);
+  PumpMessagesFor(300);
   EXPECT_GT(ticks, stopped) << "enabled again, it ticks again";
 }
 
