@@ -46,8 +46,9 @@ void ForgetOpened(const std::wstring& folder) {
 std::vector<std::string> OpenedWatch::WaitFor(size_t count) {
   const ULONGLONG start = GetTickCount64();
   const size_t before = ReadOpened(folder_).size();
-  const bool reached =
-      WaitUntil([&] { return ReadOpened(folder_).size() >= count; }, count <= before ? 0 : 15000);
+  // The handler is a new process, which a loaded machine starts slowly.
+  const bool reached = WaitUntil([&] { return ReadOpened(folder_).size() >= count; },
+                                 count <= before ? 0 : kLoadedMachineWait);
   // The shell starts the handler asynchronously, and under emulation slowly: an unwanted open
   // may take as long to show up as the slowest wanted one did.
   if (reached && count > before) {
