@@ -8,8 +8,10 @@ trap 'rm -rf "$work"' EXIT
 
 # The stand-in suite: cases A.One, A.Two, A.Three in order, each as GoogleTest prints it, but
 # for what $work/plan says of a case: "emulator N" (the emulator dies in it on its first N
-# runs), "fails" (an assertion fails), "fails-then-emulator" (an assertion fails and then the
-# emulator dies), "crashes" (the program's own crash, caught by the suites' filter). Each run's
+# runs), "signal S N" (the same with signal S), "fails" (an assertion fails),
+# "fails-then-emulator" (an assertion fails and then the emulator dies), "crashes" (the program's
+# own crash, caught by the suites' filter), "crashes-then-emulator" (that, and then the emulator
+# dies), "asserts-then-aborts" (the C runtime's assertion message, then signal 6). Each run's
 # filter is written to $work/filters.
 cat >"$work/suite" <<'SUITE'
 #!/usr/bin/env bash
@@ -31,6 +33,20 @@ for name in A.One A.Two A.Three; do
         echo "qemu: uncaught target signal 11 (Segmentation fault) - core dumped" >&2
         exit 139
       fi ;;
+    signal*)
+      read -r _ sig times <<<"$plan"
+      if ((runs < times)); then
+        echo "qemu: uncaught target signal $sig (Some signal) - core dumped" >&2
+        exit $((128 + sig))
+      fi ;;
+    crashes-then-emulator)
+      echo "[  CRASHED ] exception 0xC0000005 at 0x401000"
+      echo "qemu: uncaught target signal 11 (Segmentation fault) - core dumped" >&2
+      exit 139 ;;
+    asserts-then-aborts)
+      echo "Assertion failed: part != nullptr, file FocusChain.cpp, line 61" >&2
+      echo "qemu: uncaught target signal 6 (Aborted) - core dumped" >&2
+      exit 134 ;;
     fails)
       echo "Case.cpp:12: Failure"
       echo "[  FAILED  ] $name (3 ms)"
@@ -110,6 +126,27 @@ check "the suite fails" test "$rc" -ne 0
 check "A.Two is not run again" test "$(runs_of A.Two)" -eq 1
 check "A.Three runs in a new process" test "$(runs_of A.Three)" -eq 1
 check "A.Two is reported cut short" has "[ CUT SHORT ] A.Two"
+
+# The deaths that are not the emulator's own: the case fails and is not run again, and A.Three
+# after it still runs. Each plan is one case of the table.
+for plan in "crashes-then-emulator" "asserts-then-aborts" "signal 6 1" "signal 15 1"; do
+  echo "--- A.Two: $plan"
+  run "A.Two $plan"
+  check "the suite fails" test "$rc" -ne 0
+  check "A.Two is not run again" test "$(runs_of A.Two)" -eq 1
+  check "A.Three runs in a new process" test "$(runs_of A.Three)" -eq 1
+  check "no emulator crash is reported" eval '! has "[ EMULATOR ]"'
+  check "A.Two is reported cut short" has "[ CUT SHORT ] A.Two"
+done
+
+# The emulator's other faults of its own run once more, as a segmentation fault does.
+for sig in 7 4; do
+  echo "--- the emulator dies once in A.Two with signal $sig"
+  run "A.Two signal $sig 1"
+  check "the suite passes" test "$rc" -eq 0
+  check "A.Two runs again" test "$(runs_of A.Two)" -eq 2
+  check "the summary names the emulator crash" has "[ EMULATOR ] A.Two: an emulator crash; run once more, it passed"
+done
 
 echo "--- every case passes"
 run "A.One passes"

@@ -6,10 +6,11 @@
 #
 # The 32-bit suites run through an emulator, which now and then dies by itself with a signal
 # ("qemu: uncaught target signal 11") in a case that passes on every other run. A case whose
-# process the emulator took down that way, and which printed no failure of its own, runs once
-# more in a new process; the summary names it as an emulator crash. A second death fails it. A
-# case that failed an assertion is never run again, whatever ended its process after: its
-# failure lines are the report.
+# process the emulator took down that way (tools/emulator-death.sh says which deaths are its
+# own), and which printed no failure or crash of its own before, runs once more in a new
+# process; the summary names it as an emulator crash. A second death fails it. A case that
+# failed an assertion or crashed is never run again, whatever ended its process after: its own
+# lines are the report.
 #
 # Usage: run-cases.sh [emulator] <suite.exe>   (ctest passes the emulator, if any, first)
 # Exit code: 0 when every case passed (one the emulator took down passing when run again),
@@ -20,14 +21,11 @@ if [[ $# -lt 1 ]]; then
   echo "usage: $0 [emulator] <suite.exe>" >&2
   exit 2
 fi
+# shellcheck source=SCRIPTDIR/../../tools/emulator-death.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/emulator-death.sh"
 output=$(mktemp)
 all=$(mktemp)
 trap 'rm -f "$output" "$all"' EXIT
-
-# What the emulator prints, to the standard error, when a signal of the program kills it.
-emulator_died='^qemu: uncaught target signal'
-# An assertion's failure as the suites print it (tests/win/TestMain.cpp), and a failed case.
-failure_line='^([^ ].*: (Failure|Skipped)|\[  FAILED  \] .*)$'
 
 done_cases=()   # cases a cut-short run finished or took down: not to run again
 ended=()        # the cases that took a run down
@@ -58,8 +56,7 @@ while :; do
   grep -qE '^\[  FAILED  \] ' "$output" && ((status == 0)) && status=1
   # What the last case printed, from its "[ RUN      ]" line on.
   own=$(tr -d '\r' <"$output" | awk -v run="[ RUN      ] $last" '$0 == run { on = 1 } on')
-  if grep -qE "$emulator_died" <<<"$own" && ! grep -qE "$failure_line" <<<"$own" &&
-     [[ " ${crashed[*]} " != *" $last "* ]]; then
+  if pcsc_emulator_died_by_itself "$own" && [[ " ${crashed[*]} " != *" $last "* ]]; then
     crashed+=("$last")
     done_cases+=("${started[@]:0:${#started[@]}-1}")
     echo "[ EMULATOR ] the emulator died in $last (exit code $rc); it runs again in a new process"
