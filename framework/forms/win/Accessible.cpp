@@ -434,11 +434,12 @@ class ClientAccessible final : public IAccessible {
     if ((state & STATE_SYSTEM_FOCUSABLE) == 0) {
       return DISP_E_MEMBERNOTFOUND;
     }
-    if ((flags & ~SELFLAG_TAKEFOCUS) != 0 || (state & STATE_SYSTEM_INVISIBLE) != 0) {
-      return E_INVALIDARG;
-    }
+    // "Performs no action", whatever the part's state: nothing to refuse.
     if (flags == SELFLAG_NONE) {
       return S_OK;
+    }
+    if ((flags & ~SELFLAG_TAKEFOCUS) != 0 || (state & STATE_SYSTEM_INVISIBLE) != 0) {
+      return E_INVALIDARG;
     }
     // From the window's message loop, as Jump is: the focus moves, and its events are raised, as
     // after a Tab, with no client call on the stack.

@@ -39,6 +39,33 @@ bool IsMinimisedStart(int showCommand) {
 // The application's failures, raised in one place so that they share the code that raises them.
 [[noreturn]] void Fail(const char* what) { throw pcsc::Error(what); }
 
+// What the user can mean by the program while a box of it is up: a visible, enabled window of
+// the thread owned by the application's window (the start-up box, before the form shows) or by
+// the form (a box over it), not the two themselves, which the box disables.
+struct ProgramPopup {
+  HWND application;
+  HWND form;
+  HWND found = nullptr;
+
+  bool Is(HWND window) const {
+    if (window == nullptr || window == application || window == form ||
+        IsWindowVisible(window) == FALSE || IsWindowEnabled(window) == FALSE) {
+      return false;
+    }
+    const HWND owner = GetWindow(window, GW_OWNER);
+    return owner == application || (owner == form && form != nullptr);
+  }
+};
+
+BOOL CALLBACK FindProgramPopup(HWND window, LPARAM context) {
+  auto& popup = *reinterpret_cast<ProgramPopup*>(context);
+  if (popup.Is(window)) {
+    popup.found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 pcsc::wstring MessageOf(const std::exception* error) {
   return error != nullptr ? Widen(CP_ACP, error->what()) : pcsc::wstring(L"Unknown error");
 }
@@ -139,19 +166,29 @@ void TApplication::ShowException(const std::exception* error) const {
 }
 
 HWND TApplication::ActivationTarget() const {
+  if (errorBoxShown_) {
+    return PopupInFront();
+  }
   if (mainForm_ == nullptr || !mainForm_->Visible()) {
     return nullptr;
   }
   const HWND form = mainForm_->Handle();
-  if (IsWindowEnabled(form) != FALSE) {
-    return form;
+  return IsWindowEnabled(form) != FALSE ? form : nullptr;
+}
+
+HWND TApplication::PopupInFront() const {
+  ProgramPopup popup{Handle(), mainForm_ != nullptr ? mainForm_->Handle() : nullptr};
+  // The system keeps the last active popup for the root owner, the application's window, not
+  // for the form, which is owned and so answers itself. But the root owner answers itself too
+  // when it was the window active last, as it is once the user has activated it: then the
+  // popup is looked up among the thread's windows.
+  const HWND last = user32_.getLastActivePopup != nullptr ? user32_.getLastActivePopup(Handle())
+                                                          : GetLastActivePopup(Handle());
+  if (popup.Is(last)) {
+    return last;
   }
-  // What the system does for a disabled owner: the activation goes to its last active popup,
-  // the box. The form itself is the answer when it has none, and then there is no window the
-  // user could mean.
-  const HWND popup = user32_.getLastActivePopup != nullptr ? user32_.getLastActivePopup(form)
-                                                           : GetLastActivePopup(form);
-  return popup != form ? popup : nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindProgramPopup, reinterpret_cast<LPARAM>(&popup));
+  return popup.found;
 }
 
 HWND TApplication::ErrorBoxOwner() const {
@@ -194,18 +231,19 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       // The taskbar entry activates this window; the user means the main form, or the box in
       // front of it. Left to DefWindowProc, the keyboard would go to this window of no size.
       if (LOWORD(wParam) != WA_INACTIVE) {
+        if (errorBoxShown_) {
+          // Once this activation is over, from the box's loop (see kActivatePopup).
+          PostMessageW(Handle(), kActivatePopup, 0, 0);
+          return 0;
+        }
         if (const HWND target = ActivationTarget()) {
-          if (target == mainForm_->Handle()) {
-            SetActiveWindow(target);
-          } else {
-            // Once this activation is over, from the loop (see kActivatePopup).
-            PostMessageW(Handle(), kActivatePopup, 0, 0);
-          }
+          SetActiveWindow(target);
           return 0;
         }
       }
       break;
     case kActivatePopup:
+      // Looked up again: the box may have gone, or been hidden or disabled, since the post.
       if (const HWND target = ActivationTarget()) {
         SetActiveWindow(target);
       }

@@ -11,9 +11,9 @@
 #include "Form.h"
 #include "win32/ScopedWin.h"
 
-// The loop's calls, as a table so that a test can hand its own: its next message, and the
-// popup that an activation of the program goes to while the form is disabled under it (null:
-// the system's).
+// The loop's calls, as a table so that a test can hand its own: its next message, and the last
+// active popup of the application's window, which an activation of the program goes to while a
+// box is up (null: the system's).
 struct MessageLoopApi {
   decltype(&::GetMessageW) getMessage = nullptr;
   decltype(&::GetLastActivePopup) getLastActivePopup = nullptr;
@@ -75,8 +75,10 @@ class TApplication : public TFormOwner {
   }
   void ShowMainForm(int showCommand);
   // The window the user means when the taskbar entry activates the application's window: the
-  // main form, or the popup in front of it while it is disabled (the error box); null for none.
+  // error box while one is up, whichever window owns it; else the main form while it is shown
+  // and enabled; null for none.
   HWND ActivationTarget() const;
+  HWND PopupInFront() const;
   void RefuseSecondForm() const;
   HWND ErrorBoxOwner() const;
 

@@ -42,6 +42,7 @@ bool TGraphicControl::PartFocused(std::size_t index) const {
 }
 
 void TGraphicControl::PartsChanged() const {
+  Parent()->GraphicChildren().PartsChanged();
   if (TFocusChain* chain = Parent()->FocusChain()) {
     chain->PartsChanged(*this);
   }
@@ -99,11 +100,11 @@ LRESULT TWinControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case kActionMessage:
       // A part's default action, posted by TGraphicChildren::PostAction.
-      graphicChildren_.DoAction(wParam);
+      graphicChildren_.DoAction(wParam, lParam);
       return 0;
     case kFocusMessage:
       // A screen reader's move of the focus to a part, posted by TGraphicChildren::PostFocus.
-      graphicChildren_.TakeFocus(wParam);
+      graphicChildren_.TakeFocus(wParam, lParam);
       return 0;
     case WM_SETCURSOR:
       if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) {

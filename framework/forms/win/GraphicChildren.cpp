@@ -130,25 +130,31 @@ TGraphicControl* TGraphicChildren::PartAt(std::size_t& index) const {
   return nullptr;
 }
 
-void TGraphicChildren::DoAction(std::size_t index) {
+bool TGraphicChildren::PostAction(std::size_t index) const {
+  return PostMessageW(window_.Handle(), kActionMessage, index, generation_) != FALSE;
+}
+
+void TGraphicChildren::DoAction(std::size_t index, LPARAM generation) {
+  if (generation != generation_) {
+    return;
+  }
   if (TGraphicControl* child = PartAt(index)) {
     child->DoAccessibleAction(index);
   }
 }
 
-bool TGraphicChildren::PostAction(std::size_t index) const {
-  return PostMessageW(window_.Handle(), kActionMessage, index, 0) != FALSE;
+bool TGraphicChildren::PostFocus(std::size_t index) const {
+  return PostMessageW(window_.Handle(), kFocusMessage, index, generation_) != FALSE;
 }
 
-void TGraphicChildren::TakeFocus(std::size_t index) {
+void TGraphicChildren::TakeFocus(std::size_t index, LPARAM generation) {
   TFocusChain* chain = window_.FocusChain();
-  if (TGraphicControl* child = PartAt(index); child != nullptr && chain != nullptr) {
+  if (generation != generation_ || chain == nullptr) {
+    return;
+  }
+  if (TGraphicControl* child = PartAt(index)) {
     chain->TakeFocus({&window_, child, index});
   }
-}
-
-bool TGraphicChildren::PostFocus(std::size_t index) const {
-  return PostMessageW(window_.Handle(), kFocusMessage, index, 0) != FALSE;
 }
 
 long TGraphicChildren::ChildId(const TGraphicControl& child, std::size_t index) const {

@@ -46,17 +46,19 @@ class TGraphicChildren : public WindowParts {
   // the children that screen readers find in the window's client object. While the window is
   // hidden or minimised, every part is STATE_SYSTEM_INVISIBLE.
   std::vector<TAccessiblePart> Parts() const override;
-  // Does the default action of part `index` of Parts().
-  void DoAction(std::size_t index);
-  // Has the window do it from its message loop, as it does a click: kActionMessage with the
-  // index, which the window hands to DoAction for the parts it has then. False when it could
-  // not be posted.
+  // A child's parts are new (its text changed): what was posted for the old ones is dropped.
+  void PartsChanged() { ++generation_; }
+  // Has the window do the default action of part `index` of Parts() from its message loop, as
+  // it does a click: kActionMessage with the index and the parts' generation, which the window
+  // hands to DoAction. False when it could not be posted.
   bool PostAction(std::size_t index) const override;
-  // Gives part `index` of Parts() the keyboard focus through the form's focus chain.
-  void TakeFocus(std::size_t index);
-  // Has the window do that from its message loop, as it does an action: kFocusMessage with the
-  // index. False when it could not be posted.
+  // Does it, if the parts are still those of `generation`.
+  void DoAction(std::size_t index, LPARAM generation);
+  // Has the window give part `index` the keyboard focus through the form's focus chain from its
+  // message loop, as it does an action: kFocusMessage with the index and the generation.
   bool PostFocus(std::size_t index) const override;
+  // Does it, if the parts are still those of `generation`.
+  void TakeFocus(std::size_t index, LPARAM generation);
   // The child id, in the window's client object, of part `index` of `child`'s parts, or
   // CHILDID_SELF for the kWholeWindow index (see TGraphicControl) or a child not held here.
   long ChildId(const TGraphicControl& child, std::size_t index) const;
@@ -76,6 +78,9 @@ class TGraphicChildren : public WindowParts {
   std::vector<TGraphicControl*> children_;
   TGraphicControl* underMouse_ = nullptr;
   bool trackingLeave_ = false;
+  // Counts the changes of the parts, so that a post names the parts its index was taken from:
+  // a text assigned in between (a re-check runs before it) could give the index to another.
+  LPARAM generation_ = 0;
   // Made at the first WM_GETOBJECT.
   std::unique_ptr<ClientObjectServer> clientObject_;
 };

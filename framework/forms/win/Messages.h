@@ -7,15 +7,16 @@
 // To the application's window: the restore of a minimised start is done, show the main form.
 inline constexpr UINT kShowMainForm = WM_APP;
 // To a window that holds windowless controls: do the default action of the part whose index is
-// the wParam (TGraphicChildren::PostAction).
+// the wParam, among the parts of the generation in the lParam (TGraphicChildren::PostAction).
 inline constexpr UINT kActionMessage = WM_APP + 1;
 // To the form's window after a part got the focus: raise the part's focus event, once the
 // system has raised its own for the part's window (TFocusChain::Announce).
 inline constexpr UINT kAnnounceMessage = WM_APP + 2;
-// To a window that holds windowless controls: give the part whose index is the wParam the
-// keyboard focus, as a screen reader asked (TGraphicChildren::PostFocus).
+// To a window that holds windowless controls: give the part whose index is the wParam, among the
+// parts of the generation in the lParam, the keyboard focus, as a screen reader asked
+// (TGraphicChildren::PostFocus).
 inline constexpr UINT kFocusMessage = WM_APP + 3;
-// To the application's window: activate the popup in front of the disabled main form (the error
-// box). Done from the loop rather than within the application window's own WM_ACTIVATE, where
+// To the application's window: activate the program's popup in front (the error box, over the
+// form or before it). Done from the loop rather than within the application window's own WM_ACTIVATE, where
 // Wine 8 leaves the box inactive.
 inline constexpr UINT kActivatePopup = WM_APP + 4;

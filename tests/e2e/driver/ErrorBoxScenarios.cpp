@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "FocusEvents.h"
 #include "Input.h"
+#include "MessagePump.h"
 #include "ProgramWindows.h"
 #include "ScenarioSteps.h"
 #include "Scenarios.h"
 #include "Screen.h"
+#include "WindowInFront.h"
 
 namespace {
 
@@ -68,6 +71,29 @@ HWND ExpectErrorBox(Session& s, const std::wstring& expectedText) {
   return box;
 }
 
+// The user comes back to the program while its box is up, as its taskbar entry does: another
+// window in front, then the application's window activated. The box must be what is active,
+// with the keyboard in it.
+void ExpectBoxOnReturn(Session& s, HWND box) {
+  Checks& c = s.Check();
+  const HWND application = FindTopLevel(s.Program().Id(), L"TApplication");
+  if (!c.Expect(application != nullptr, "the program has its application window")) {
+    return;
+  }
+  const auto keyboardIn = [box](HWND focus) { return focus == box || IsChild(box, focus) != FALSE; };
+  const WindowInFront other(kLoadedMachineWait);
+  c.Expect(other.InFront(), "another window is in front of the box");
+  SetForegroundWindow(application);
+  PumpUntil([&] { return GetForegroundWindow() == box && keyboardIn(FocusWindowOf(box)); },
+            kLoadedMachineWait);
+  const HWND front = GetForegroundWindow();
+  const HWND focus = FocusWindowOf(box);
+  c.Expect(front == box, "coming back, the box is the active window",
+           "the active window is of class " + Quoted(ClassOf(front)));
+  c.Expect(keyboardIn(focus), "coming back, the keyboard is in the box",
+           "the focus is in a window of class " + Quoted(ClassOf(focus)));
+}
+
 }  // namespace
 
 void ScenarioErrorBox(Session& s) {
@@ -88,10 +114,15 @@ void ScenarioErrorBox(Session& s) {
   c.Expect(later == nullptr || !IsWindowVisible(later),
            "the form stays hidden until the box is answered");
 
-  SetForegroundWindow(box);
-  WaitUntil([&] { return GetForegroundWindow() == box; }, 2000);
+  ExpectBoxOnReturn(s, box);
+  // Enter where the keyboard is: the box's button. Should the return have failed, the box is
+  // brought to the front as a click on it would, so that the rest can still be seen.
+  if (GetForegroundWindow() != box) {
+    SetForegroundWindow(box);
+    WaitUntil([&] { return GetForegroundWindow() == box; }, 2000);
+  }
   Chord({}, VK_RETURN);
-  if (!s.FindWindows(5000)) {
+  if (!s.FindWindows(kLoadedMachineWait)) {
     return;
   }
   c.Expect(!IsWindow(box) || !IsWindowVisible(box), "Enter closes the box");

@@ -173,45 +173,55 @@ TEST(Application, MakesOneForm) {
 // window activated (its taskbar entry does that), then Enter where the keyboard is. Run by a
 // thread timer, whose ticks the box's loop dispatches.
 struct BoxVisit {
-  HWND form = nullptr;
   HWND application = nullptr;
   HWND box = nullptr;
+  HWND boxOwner = nullptr;
   HWND activeAfter = nullptr;
   HWND focusAfter = nullptr;
   bool focusInBox = false;
   bool answeredForEnter = false;  // Enter did nothing: the visit answered the box itself
-  int ticks = 0;
+  ULONGLONG deadline = 0;
   int step = 0;
 };
 BoxVisit* visit = nullptr;
 
-BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+bool IsMessageBox(HWND window) {
   wchar_t className[16] = {};
-  if (GetClassNameW(window, className, 16) != 0 && std::wstring_view(className) == L"#32770" &&
-      IsWindowVisible(window) != FALSE && GetWindow(window, GW_OWNER) == visit->form) {
+  return GetClassNameW(window, className, 16) != 0 && std::wstring_view(className) == L"#32770" &&
+         IsWindowVisible(window) != FALSE;
+}
+
+// Any box of the thread, whoever owns it: a box with the wrong owner must fail the checks, not
+// be waited for.
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+  if (IsMessageBox(window)) {
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
   }
   return TRUE;
 }
 
-void CALLBACK VisitTheBox(HWND, UINT, UINT_PTR timer, DWORD) {
+BOOL CALLBACK AnswerBox(HWND window, LPARAM) {
+  if (IsMessageBox(window)) {
+    PostMessageW(window, WM_COMMAND, IDOK, 0);
+  }
+  return TRUE;
+}
+
+void CALLBACK VisitTheBox(HWND, UINT, UINT_PTR, DWORD) {
   BoxVisit& v = *visit;
-  // Bounded: a box that does not take Enter is answered all the same, and the suite goes on.
-  if (++v.ticks > 300) {
-    KillTimer(nullptr, timer);
-    if (v.box != nullptr && IsWindow(v.box) != FALSE) {
-      v.answeredForEnter = true;
-      PostMessageW(v.box, WM_COMMAND, IDOK, 0);
-    }
+  // Bounded: a box that does not take Enter, or that the visit never found, is answered all
+  // the same, every box of the thread, and the suite goes on.
+  if (GetTickCount64() > v.deadline) {
+    v.answeredForEnter = true;
+    EnumThreadWindows(GetCurrentThreadId(), &AnswerBox, 0);
     return;
   }
   switch (v.step) {
     case 0:
-      if (v.form != nullptr) {
-        EnumThreadWindows(GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&v.box));
-      }
+      EnumThreadWindows(GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&v.box));
       if (v.box != nullptr) {
+        v.boxOwner = GetWindow(v.box, GW_OWNER);
         SetActiveWindow(v.application);
         v.step = 1;
       }
@@ -230,24 +240,37 @@ void CALLBACK VisitTheBox(HWND, UINT, UINT_PTR timer, DWORD) {
   }
 }
 
-// A stand-in for the system's answer while the box is up, as Microsoft's page gives it: the box,
-// the popup the form last had active; it also records that the form is what is asked about.
+// A stand-in for the system's last active popup that answers as Microsoft's page for
+// GetLastActivePopup says: the window itself when it is owned by another window, when it was
+// the window active last, or when it owns no popup; otherwise the popup it had active last,
+// the box. It records what it is asked about.
 std::vector<HWND> popupAskedFor;
-HWND WINAPI DocumentedLastActivePopup(HWND owner) {
-  popupAskedFor.push_back(owner);
-  return visit != nullptr && visit->box != nullptr ? visit->box : owner;
+HWND WINAPI DocumentedLastActivePopup(HWND window) {
+  popupAskedFor.push_back(window);
+  // The box's owner, or the owner of that (the form's, the application's window).
+  const bool ownsTheBox = visit != nullptr && visit->box != nullptr &&
+                          (visit->boxOwner == window ||
+                           GetWindow(visit->boxOwner, GW_OWNER) == window);
+  if (GetWindow(window, GW_OWNER) != nullptr || GetActiveWindow() == window || !ownsTheBox) {
+    return window;
+  }
+  return visit->box;
 }
 
 TEST(ErrorBox, TakesTheKeyboardWhenTheUserComesBackToTheProgram) {
-  struct PopupCase {
+  enum class Owner { kApplication, kForm };
+  struct BoxCase {
     const char* name;
+    Owner owner;
     decltype(&::GetLastActivePopup) lastActivePopup;
   };
-  const PopupCase cases[] = {
-      {"the system's answer", &::GetLastActivePopup},
-      {"the documented answer, the box", &DocumentedLastActivePopup},
+  const BoxCase cases[] = {
+      {"the start-up box, the system's answer", Owner::kApplication, &::GetLastActivePopup},
+      {"the start-up box, the documented answer", Owner::kApplication, &DocumentedLastActivePopup},
+      {"a box over the form, the system's answer", Owner::kForm, &::GetLastActivePopup},
+      {"a box over the form, the documented answer", Owner::kForm, &DocumentedLastActivePopup},
   };
-  for (const PopupCase& c : cases) {
+  for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.name);
     popupAskedFor.clear();
     TApplication application(GetModuleHandleW(nullptr));
@@ -255,31 +278,41 @@ TEST(ErrorBox, TakesTheKeyboardWhenTheUserComesBackToTheProgram) {
     TForm1* form = nullptr;
     application.CreateForm(form);
     BoxVisit v;
-    v.form = form->Handle();
     v.application = application.Handle();
+    v.deadline = GetTickCount64() + 20000;
     visit = &v;
+    // Once: showing or activating the form again as the box goes must not bring another.
     bool failed = false;
-    // Once: the form's activation again as the box goes must not bring another.
-    form->OnActivate = [&failed](TObject*) {
+    const auto failOnce = [&failed](TObject*) {
       if (!std::exchange(failed, true)) {
-        throw pcsc::Error("FormActivate: fails");
+        throw pcsc::Error("IsWindows64: bad process handle");
       }
     };
+    if (c.owner == Owner::kApplication) {
+      // The show event's error comes before the form is visible: the box is owned by the
+      // application's window, as in the program whose edition check fails.
+      form->OnShow = failOnce;
+    } else {
+      form->OnActivate = failOnce;
+    }
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, &VisitTheBox);
     ASSERT_NE(timer, 0U);
     application.Run(SW_SHOWNORMAL, MessageLoopApi{&Quits, c.lastActivePopup});
     KillTimer(nullptr, timer);
     visit = nullptr;
-    ASSERT_NE(v.box, nullptr) << "the error box came, owned by the form";
+    ASSERT_NE(v.box, nullptr) << "the error box came";
+    EXPECT_EQ(v.boxOwner, c.owner == Owner::kForm ? form->Handle() : application.Handle())
+        << "the box's owner";
     EXPECT_EQ(v.activeAfter, v.box) << "the box is the active window again";
     EXPECT_TRUE(v.focusInBox) << "the keyboard is in the box, not in window " << v.focusAfter
                               << " (the application's is " << v.application << ")";
     EXPECT_FALSE(v.answeredForEnter) << "Enter answers the box";
     EXPECT_EQ(IsWindow(v.box), FALSE) << "the box has gone";
+    EXPECT_TRUE(form->Visible()) << "the form shows once the box is answered";
     if (c.lastActivePopup == &DocumentedLastActivePopup) {
-      EXPECT_NE(std::find(popupAskedFor.begin(), popupAskedFor.end(), v.form),
+      EXPECT_NE(std::find(popupAskedFor.begin(), popupAskedFor.end(), v.application),
                 popupAskedFor.end())
-          << "the system is asked which popup the form last had active";
+          << "the system is asked for the last active popup of the root owner";
     }
   }
 }

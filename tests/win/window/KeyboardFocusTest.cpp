@@ -625,6 +625,46 @@ TEST_F(KeyboardFocus, AScreenReaderMovesTheFocusToTheLinkWithAccSelect) {
   EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS, Child(kLinkChild)), E_INVALIDARG);
   PumpMessages();
   EXPECT_FOCUS(Focus::kButton);
+  // Microsoft's page: SELFLAG_NONE "performs no action", so it has nothing to refuse, for a
+  // link with no room as for one hidden with the form.
+  EXPECT_EQ(object->accSelect(SELFLAG_NONE, Child(kLinkChild)), S_OK) << "a link with no room";
+  form_->QzHtmlLabel22->SetHtml(MissingText(true));
+  ShowWindow(form_->Handle(), SW_HIDE);
+  PumpMessages();
+  EXPECT_EQ(object->accSelect(SELFLAG_NONE, Child(kLinkChild)), S_OK) << "the form hidden";
+  EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS, Child(kLinkChild)), E_INVALIDARG)
+      << "the form hidden";
+  ShowWindow(form_->Handle(), SW_SHOW);
+  PumpMessages();
+}
+
+// A screen reader's focus move or Jump is done from the loop; a text assigned before the loop
+// gets to it (the status re-check runs first) has other parts, and the part the reader chose
+// has gone: nothing is done, not the same for whichever part now has its number.
+TEST_F(KeyboardFocus, AFocusMoveOrJumpForAPartThatWentDoesNothing) {
+  const pcsc::string first = "<a href=\"http://example.com/first\">first</a>";
+  const pcsc::string second = "<a href=\"http://example.com/second\">second</a>";
+  form_->QzHtmlLabel22->SetHtml(first);
+  const ComPtr<IAccessible> object = ClientObject();
+  ASSERT_TRUE(object);
+
+  EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS, Child(kLinkChild)), S_OK);
+  form_->QzHtmlLabel22->SetHtml(second);
+  PumpMessages();
+  EXPECT_FOCUS(Focus::kButton);
+
+  EXPECT_EQ(object->accDoDefaultAction(Child(kLinkChild)), S_OK);
+  form_->QzHtmlLabel22->SetHtml(first);
+  PumpMessages();
+  EXPECT_TRUE(Opened().empty()) << "opened " << (Opened().empty() ? "" : Opened()[0]);
+
+  // Asked of the parts that are there, both are done.
+  EXPECT_EQ(object->accSelect(SELFLAG_TAKEFOCUS, Child(kLinkChild)), S_OK);
+  EXPECT_EQ(object->accDoDefaultAction(Child(kLinkChild)), S_OK);
+  PumpMessages();
+  EXPECT_FOCUS(Focus::kLink);
+  ASSERT_EQ(Opened().size(), 1U);
+  EXPECT_EQ(Opened()[0], "http://example.com/first");
 }
 
 }  // namespace
