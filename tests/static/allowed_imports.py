@@ -68,8 +68,8 @@ ALLOWED = {
         # link's place as the union of its boxes.
         "DrawFocusRect", "UnionRect",
         # The user back in the program while the error box is up: the popup the system names
-        # for the disabled form.
-        "GetLastActivePopup",
+        # for the application's window, else the box looked up among the thread's windows.
+        "EnumThreadWindows", "GetLastActivePopup", "GetWindow",
         # A density change while minimised: the place the window is restored to.
         "GetWindowPlacement", "SetWindowPlacement",
         # The status checked again every 2 seconds while the window is open.
