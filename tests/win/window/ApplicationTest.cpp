@@ -170,12 +170,14 @@ TEST(Application, MakesOneForm) {
 }
 
 // A visit to the error box from within its own loop, as the user makes one: the application's
-// window activated (its taskbar entry does that), then Enter where the keyboard is. Run by a
-// thread timer, whose ticks the box's loop dispatches.
+// window activated (its taskbar entry does that), then Enter where the keyboard is; before it,
+// a return while the box is disabled. Run by a thread timer, whose ticks the box's loop
+// dispatches.
 struct BoxVisit {
   HWND application = nullptr;
   HWND box = nullptr;
   HWND boxOwner = nullptr;
+  HWND activeWhileDisabled = nullptr;
   HWND activeAfter = nullptr;
   HWND focusAfter = nullptr;
   bool focusInBox = false;
@@ -222,17 +224,31 @@ void CALLBACK VisitTheBox(HWND, UINT, UINT_PTR, DWORD) {
       EnumThreadWindows(GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&v.box));
       if (v.box != nullptr) {
         v.boxOwner = GetWindow(v.box, GW_OWNER);
+        // First a return whose box is disabled before the loop gets to the handing on: no
+        // window that takes no input is made the active one.
         SetActiveWindow(v.application);
+        EnableWindow(v.box, FALSE);
         v.step = 1;
       }
       return;
     case 1:
+      v.activeWhileDisabled = GetActiveWindow();
+      // The box back as it came, in front; then the user's return.
+      EnableWindow(v.box, TRUE);
+      SetActiveWindow(v.box);
+      v.step = 2;
+      return;
+    case 2:
+      SetActiveWindow(v.application);
+      v.step = 3;
+      return;
+    case 3:
       v.activeAfter = GetActiveWindow();
       v.focusAfter = GetFocus();
       v.focusInBox = v.focusAfter == v.box || IsChild(v.box, v.focusAfter) != FALSE;
       PostMessageW(v.focusAfter, WM_KEYDOWN, VK_RETURN, 0x001C0001);
       PostMessageW(v.focusAfter, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC01C0001));
-      v.step = 2;
+      v.step = 4;
       return;
     default:
       // The box's loop ends with the box: the ticks come no more once Enter answered it.
@@ -303,6 +319,7 @@ TEST(ErrorBox, TakesTheKeyboardWhenTheUserComesBackToTheProgram) {
     ASSERT_NE(v.box, nullptr) << "the error box came";
     EXPECT_EQ(v.boxOwner, c.owner == Owner::kForm ? form->Handle() : application.Handle())
         << "the box's owner";
+    EXPECT_NE(v.activeWhileDisabled, v.box) << "a disabled box is not made the active window";
     EXPECT_EQ(v.activeAfter, v.box) << "the box is the active window again";
     EXPECT_TRUE(v.focusInBox) << "the keyboard is in the box, not in window " << v.focusAfter
                               << " (the application's is " << v.application << ")";
