@@ -17,6 +17,6 @@ inline constexpr UINT kAnnounceMessage = WM_APP + 2;
 // (TGraphicChildren::PostFocus).
 inline constexpr UINT kFocusMessage = WM_APP + 3;
 // To the application's window: activate the program's popup in front (the error box, over the
-// form or before it). Done from the loop rather than within the application window's own WM_ACTIVATE, where
-// Wine 8 leaves the box inactive.
+// form or before it). Done from the loop rather than within the application window's own
+// WM_ACTIVATE, where Wine 8 leaves the box inactive.
 inline constexpr UINT kActivatePopup = WM_APP + 4;
