@@ -110,8 +110,10 @@ summary() {
 }
 # wixl's package code is random: first a fixed one, then the one derived from those bytes.
 package_codes() {
+  local code
   summary "{00000000-0000-0000-0000-000000000000}"
-  summary "$("$python" "$here/package_facts.py" package-code "$wxs" "$msi")"
+  code=$("$python" "$here/package_facts.py" package-code "$wxs" "$msi")
+  summary "$code"
 }
 
 # The order is the point: the code page right after wixl, then every string.
