@@ -8,9 +8,9 @@
 # same. The bytes depend only on the exe and resources/installer/: the cabinet's file time and
 # the summary's times are the exe's link time (SOURCE_DATE_EPOCH in a release, otherwise 1980,
 # a cabinet's earliest), and the package code is derived from the package's contents. What the
-# source asks for and wixl 0.101 drops (short names, the upgrade's place, the code page) is
-# applied to the built database. The cmake target of the win32 preset runs it; sign the result
-# with tools/sign.sh.
+# source asks for and wixl 0.101 drops is applied to the built database: first the code page,
+# then the short names and the upgrade's place, then the Korean texts of the localization file.
+# The cmake target of the win32 preset runs it; sign the result with tools/sign.sh.
 # Needs Debian's wixl and msitools, and python3.
 set -euo pipefail
 
@@ -22,6 +22,7 @@ usage() {
 in=$1 out=$2
 here=$(cd "$(dirname "$0")/.." && pwd)/resources/installer
 wxs=$here/PcSecurityCheck.wxs
+wxl=$here/PcSecurityCheck.ko-kr.wxl
 python=${PCSC_PYTHON:-python3}
 
 for tool in wixl msibuild msiinfo "$python"; do
@@ -39,47 +40,89 @@ work=$(mktemp -d)
 trap 'rm -rf "$work" "$out.partial.$$"' EXIT
 # The summary's times are written and read as local time, and a cabinet's file time too.
 export TZ=UTC
+msi=$work/PcSecurityCheck.msi
 
 # wixl takes its sources relative to the .wxs file only: all three side by side. The cabinet
-# keeps the exe's modification time, so the copy gets the fixed one.
-cp "$wxs" "$work/PcSecurityCheck.wxs"
-cp "$here/../PcSecurityCheck.ico" "$work/PcSecurityCheck.ico"
-cp "$in" "$work/PcSecurityCheck.exe"
-touch -d "@$epoch" "$work/PcSecurityCheck.exe"
-msi=$work/PcSecurityCheck.msi
-if ! (cd "$work" && wixl -a x86 -D "Version=$version" -D "ProductCode=$product_code" \
-    -o PcSecurityCheck.msi PcSecurityCheck.wxs >wixl.log 2>&1); then
-  cat "$work/wixl.log" >&2
-  echo "package.sh: wixl failed" >&2
-  exit 1
-fi
+# keeps the exe's modification time, so the copy gets the fixed one. The texts stay the
+# source's !(loc.Id) references: wixl reads no localization file and crashes on Hangul.
+build() {
+  cp "$wxs" "$work/PcSecurityCheck.wxs"
+  cp "$here/../PcSecurityCheck.ico" "$work/PcSecurityCheck.ico"
+  cp "$in" "$work/PcSecurityCheck.exe"
+  touch -d "@$epoch" "$work/PcSecurityCheck.exe"
+  if ! (cd "$work" && wixl -a x86 -D "Version=$version" -D "ProductCode=$product_code" \
+      -o PcSecurityCheck.msi PcSecurityCheck.wxs >wixl.log 2>&1); then
+    cat "$work/wixl.log" >&2
+    echo "package.sh: wixl failed" >&2
+    exit 1
+  fi
+}
+
+# The database's code page (wixl leaves it 0), before any string goes in, as Microsoft asks:
+# set after, it would change what the bytes already there mean. What wixl wrote is ASCII, which
+# reads the same in every code page, and the step makes sure of it.
+set_codepage() {
+  "$python" "$here/package_facts.py" neutral "$msi"
+  printf '\r\n\r\n%s\t_ForceCodepage\r\n' "$codepage" >"$work/_ForceCodepage.idt"
+  msibuild "$msi" -i "$work/_ForceCodepage.idt"
+}
+
+# write ARGUMENT...: msibuild on the database, which must have its code page by now.
+write() {
+  local found
+  found=$(cd "$work" && msiinfo export "$msi" _ForceCodepage | tr -d '\r' | awk -F'\t' '$2 == "_ForceCodepage" { print $1 }')
+  if [[ $found != "$codepage" ]]; then
+    echo "package.sh: the database's code page is ${found:-0}, not $codepage: it must be set before any string goes in" >&2
+    exit 1
+  fi
+  msibuild "$msi" "$@"
+}
 
 # wixl leaves the exe unversioned in the File table and gives it a hash instead; Windows
 # Installer wants a versioned file's version and language there, and no hash (as Microsoft's
 # MsiFiler fills them).
-msibuild "$msi" \
-  -q "UPDATE \`File\` SET \`Version\` = '$file_version', \`Language\` = '$language' WHERE \`File\` = 'PcSecurityCheck.exe'" \
-  -q "DELETE FROM \`MsiFileHash\` WHERE \`File_\` = 'PcSecurityCheck.exe'"
+version_file() {
+  write -q "UPDATE \`File\` SET \`Version\` = '$file_version', \`Language\` = '$language' WHERE \`File\` = 'PcSecurityCheck.exe'" \
+    -q "DELETE FROM \`MsiFileHash\` WHERE \`File_\` = 'PcSecurityCheck.exe'"
+}
 
-# What the source asks for and wixl drops: the "short|long" names, the upgrade's place right
-# after InstallInitialize, and the database's code page (wixl leaves it 0).
-fixups=$("$python" "$here/package_facts.py" fixups "$wxs" "$msi") || exit 1
-queries=()
-while IFS= read -r query; do queries+=(-q "$query"); done <<<"$fixups"
-printf '\r\n\r\n%s\t_ForceCodepage\r\n' "$codepage" >"$work/_ForceCodepage.idt"
-msibuild "$msi" "${queries[@]}" -i "$work/_ForceCodepage.idt"
+# queries SUBCOMMAND ARGUMENT...: write the queries package_facts.py gives, one a line.
+queries() {
+  local lines query arguments=()
+  lines=$("$python" "$here/package_facts.py" "$@") || exit 1
+  while IFS= read -r query; do [[ -n $query ]] && arguments+=(-q "$query"); done <<<"$lines"
+  ((${#arguments[@]} == 0)) || write "${arguments[@]}"
+}
 
-# summary CODE: the summary with that package code and the fixed times (properties 9, 12, 13).
+# What the source asks for and wixl drops: the "short|long" names and the upgrade's place right
+# after InstallInitialize.
+source_fixups() { queries fixups "$wxs" "$msi"; }
+
+# The localization file's Korean texts in place of the source's references: the product's name,
+# the shortcut's name and description, the feature's title, the downgrade message.
+korean_texts() { queries texts "$wxs" "$wxl" "$msi"; }
+
+# summary CODE: the summary with that package code, the fixed times, the template's language
+# and its Korean texts, in its own code page (wixl's, the source's SummaryCodepage).
 summary() {
-  # msiinfo writes the streams of a table it exports into the current folder: none here.
-  (cd "$work" && msiinfo export "$msi" _SummaryInformation) |
-    sed -e "s#^9\t.*#9\t$1\r#" -e "s#^12\t.*#12\t$summary_time\r#" -e "s#^13\t.*#13\t$summary_time\r#" \
-      >"$work/_SummaryInformation.idt"
-  msibuild "$msi" -i "$work/_SummaryInformation.idt"
+  "$python" "$here/package_facts.py" summary "$wxs" "$wxl" "$msi" "$1" "$summary_time" >"$work/_SummaryInformation.idt" &&
+    write -i "$work/_SummaryInformation.idt"
 }
 # wixl's package code is random: first a fixed one, then the one derived from those bytes.
-summary "{00000000-0000-0000-0000-000000000000}"
-summary "$("$python" "$here/package_facts.py" package-code "$wxs" "$msi")"
+package_codes() {
+  local code
+  summary "{00000000-0000-0000-0000-000000000000}"
+  code=$("$python" "$here/package_facts.py" package-code "$wxs" "$msi")
+  summary "$code"
+}
+
+# The order is the point: the code page right after wixl, then every string.
+build
+set_codepage
+version_file
+source_fixups
+korean_texts
+package_codes
 
 # Written beside the target and moved into place, so a failed build leaves no half file.
 cp "$msi" "$out.partial.$$"

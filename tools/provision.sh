@@ -23,7 +23,7 @@ pcsc_packages_wine=(wine wine64 fonts-wine fonts-nanum xvfb imagemagick)
 # shellcheck disable=SC2034
 pcsc_packages_test=(
   libgtest-dev xdotool clang libclang-rt-14-dev clang-tidy osslsigncode openssl git
-  python3-pefile
+  python3-pefile python3-olefile locales
 )
 
 pcsc_log_dir=${pcsc_log_dir:-$pcsc_root/build/setup-logs}

@@ -1,15 +1,26 @@
 """What tools/package.sh takes from the exe and derives for the package: version, language and
-link time from the exe's own headers, and the product and package codes as name-based UUIDs.
+link time from the exe's own headers, the product and package codes as name-based UUIDs, and
+what the WiX source asks for and wixl 0.101 drops, as msibuild's queries and tables.
 
   package_facts.py exe EXE WXS          shell assignments: version, file_version, language,
                                         upgrade_code, product_code, summary_time, epoch, codepage
+  package_facts.py neutral MSI          fails unless every string of MSI is ASCII, so that it
+                                        reads the same in every code page
   package_facts.py fixups WXS MSI       the queries, one a line, that give the database what
                                         WXS asks for and wixl 0.101 drops: short names and the
                                         upgrade's place in the sequence
+  package_facts.py texts WXS WXL MSI    the queries, one a line, that put WXL's strings in place
+                                        of WXS's !(loc.Id) references in every table; fails
+                                        unless the database's code page is already WXL's
+  package_facts.py summary WXS WXL MSI CODE TIME
+                                        MSI's summary as an .idt file, on stdout: WXL's strings
+                                        in its references, in the summary's code page, the
+                                        template's languages WXS's, CODE the package code and
+                                        TIME its created and saved times
   package_facts.py package-code WXS MSI the package code of MSI's contents
 
-Reads the PE file by hand (the standard library only), so building the package needs nothing
-beyond python3.
+Reads the PE file by hand and the databases through msitools' msiinfo (the standard library
+only), so building the package needs nothing beyond python3 and msitools.
 """
 import hashlib
 import os
@@ -88,6 +99,9 @@ def fixed_file_version(block):
 
 
 WIX = "{http://schemas.microsoft.com/wix/2006/wi}"
+WXL = "{http://schemas.microsoft.com/wix/2006/localization}"
+# A reference to a localization string, as WiX 3 writes it in any attribute.
+LOC = re.compile(r"!\(loc\.([A-Za-z_][A-Za-z0-9_.]*)\)")
 # A short name as the Filename data type takes it: 8.3, none of the characters it forbids.
 SHORT_NAME = re.compile(r'^[^\\?|><:/*"+,;=\[\] .]{1,8}(\.[^\\?|><:/*"+,;=\[\] .]{1,3})?$')
 
@@ -100,13 +114,131 @@ def upgrade_code(wxs):
     return uuid.UUID(product(wxs).get("UpgradeCode"))
 
 
+def export(msi, name):
+    """One table as msiinfo exports it, as bytes: UTF-8 for the tables, the summary's strings
+    as they are stored."""
+    with tempfile.TemporaryDirectory() as work:  # msiinfo writes a table's streams here
+        return subprocess.run(["msiinfo", "export", os.path.abspath(msi), name], check=True,
+                              capture_output=True, cwd=work).stdout
+
+
+def table(msi, name):
+    """A table's columns, their types, its key columns and its rows (dicts by column)."""
+    lines = export(msi, name).decode("utf-8").replace("\r", "").split("\n")
+    columns, types, keys = lines[0].split("\t"), lines[1].split("\t"), lines[2].split("\t")[1:]
+    return columns, types, keys, [dict(zip(columns, line.split("\t"))) for line in lines[3:] if line]
+
+
+def table_names(msi):
+    text = subprocess.run(["msiinfo", "tables", os.path.abspath(msi)], check=True,
+                          capture_output=True, text=True).stdout
+    return [name for name in text.split() if name not in ("_ForceCodepage", "_SummaryInformation")]
+
+
+def database_codepage(msi):
+    """The code page of the database's strings, "0" while none is set."""
+    found = re.search(rb"^(\d+)\t_ForceCodepage", export(msi, "_ForceCodepage").replace(b"\r", b""), re.MULTILINE)
+    return found.group(1).decode() if found else "0"
+
+
 def sequence(msi, name):
     """The rows of one sequence table as action -> number."""
-    with tempfile.TemporaryDirectory() as work:  # msiinfo writes a table's streams here
-        text = subprocess.run(["msiinfo", "export", os.path.abspath(msi), name], check=True,
-                              capture_output=True, text=True, cwd=work).stdout
-    rows = [line.split("\t") for line in text.replace("\r", "").split("\n")[3:] if line]
-    return {row[0]: int(row[2]) for row in rows}
+    return {row["Action"]: int(row["Sequence"]) for row in table(msi, name)[3]}
+
+
+def neutral(msi):
+    """Refuses a database with any string outside ASCII, in a table or in the summary: its code
+    page is about to be set, and bytes written in another one would change their meaning."""
+    for name in table_names(msi) + ["_SummaryInformation"]:
+        data = export(msi, name)
+        if any(byte >= 0x80 for byte in data):
+            raise ValueError(f"wixl wrote a string outside ASCII in {name}: only the localization "
+                             "file's strings may be, since they go in after the code page")
+
+
+def localization(wxs, wxl):
+    """The strings of the localization file WXL by Id, once its code page and language are
+    checked to be those WXS gives the package."""
+    root = ElementTree.parse(wxl).getroot()
+    package = product(wxs).find(WIX + "Package")
+    if root.tag != WXL + "WixLocalization":
+        raise ValueError(f"{wxl} is no WiX localization file")
+    wanted = {"Codepage": (product(wxs).get("Codepage"), package.get("SummaryCodepage")),
+              "Language": (product(wxs).get("Language"), package.get("Languages"))}
+    for name, values in wanted.items():
+        if any(value != root.get(name) for value in values):
+            raise ValueError(f"{wxl}: {name} {root.get(name)!r}, but the package's is {values}")
+    strings = {}
+    for element in root.iter(WXL + "String"):
+        ident, text = element.get("Id"), element.text or ""
+        if ident in strings:
+            raise ValueError(f"{wxl}: the string {ident!r} is there twice")
+        # msibuild's queries quote a string in apostrophes and know no way to write one inside.
+        if "'" in text or LOC.search(text):
+            raise ValueError(f"{wxl}: the string {ident!r} holds an apostrophe or a reference")
+        strings[ident] = text
+    return root.get("Codepage"), strings
+
+
+def localized(text, strings, where):
+    def replace(match):
+        if match.group(1) not in strings:
+            raise ValueError(f"{where}: the localization file has no string {match.group(1)!r}")
+        return strings[match.group(1)]
+    return LOC.sub(replace, text)
+
+
+def width(kind):
+    """The most characters a column of this type (s72, L255, l0, ...) holds; 0 for any."""
+    return int(kind[1:]) if kind[:1] in "sSlL" and kind[1:].isdigit() else 0
+
+
+def texts(wxs, wxl, msi):
+    """The queries that put the localization's strings in place of the references, table by
+    table and row by row. The database's code page must be the localization's by now: a string
+    written in another one would not read back."""
+    codepage, strings = localization(wxs, wxl)
+    if database_codepage(msi) != codepage:
+        raise ValueError(f"the database's code page is {database_codepage(msi)}, not {codepage}: "
+                         "it must be set before any text goes in")
+    queries = []
+    for name in table_names(msi):
+        columns, types, keys, rows = table(msi, name)
+        kinds = dict(zip(columns, types))
+        for row in rows:
+            changed = {column: localized(value, strings, f"{name}.{column}")
+                       for column, value in row.items() if LOC.search(value)}
+            if not changed:
+                continue
+            for column, value in changed.items():
+                if column in keys or 0 < width(kinds[column]) < len(value):
+                    raise ValueError(f"{name}.{column}: {value!r} is a key or longer than {kinds[column]}")
+            if any("'" in row[key] for key in keys):
+                raise ValueError(f"{name}: a key with an apostrophe: {row}")
+            where = " AND ".join(f"`{key}` = " + (row[key] if kinds[key][:1] in "iI" else f"'{row[key]}'")
+                                 for key in keys)
+            values = ", ".join(f"`{column}` = '{value}'" for column, value in changed.items())
+            queries.append(f"UPDATE `{name}` SET {values} WHERE {where}")
+    return queries
+
+
+def summary(wxs, wxl, msi, code, saved):
+    """The summary as an .idt file: its strings with the localization's in their references,
+    written in the summary's code page (msibuild stores a summary string's bytes as they come);
+    the template's languages the Package's (wixl writes 1033); CODE the package code (property
+    9); SAVED the created and saved times (12, 13), read as local time."""
+    _, strings = localization(wxs, wxl)
+    languages = product(wxs).find(WIX + "Package").get("Languages")
+    lines = export(msi, "_SummaryInformation").split(b"\r\n")
+    rows = [line.split(b"\t", 1) for line in lines[3:] if line]
+    # The code page comes first (property 1, a number); the strings are in it.
+    encoding = "cp" + dict(rows)[b"1"].decode("ascii")
+    values = {int(key): value.decode(encoding) for key, value in rows}
+    values[7] = values[7].split(";")[0] + ";" + languages
+    values.update({9: code, 12: saved, 13: saved})
+    out = lines[:3] + [key + b"\t" + localized(values[int(key)], strings, f"summary {int(key)}").encode(encoding)
+                       for key, _ in rows]
+    return b"\r\n".join(out) + b"\r\n"
 
 
 def fixups(wxs, msi):
@@ -183,14 +315,21 @@ def main(argv):
         if len(argv) == 4 and argv[1] == "exe":
             for name, value in exe_facts(argv[2], argv[3]).items():
                 print(f"{name}='{value}'")
+        elif len(argv) == 3 and argv[1] == "neutral":
+            neutral(argv[2])
         elif len(argv) == 4 and argv[1] == "fixups":
             print("\n".join(fixups(argv[2], argv[3])))
+        elif len(argv) == 5 and argv[1] == "texts":
+            print("\n".join(texts(argv[2], argv[3], argv[4])))
+        elif len(argv) == 7 and argv[1] == "summary":
+            sys.stdout.buffer.write(summary(*argv[2:7]))
         elif len(argv) == 4 and argv[1] == "package-code":
             print(package_code(argv[2], argv[3]))
         else:
             print(__doc__, file=sys.stderr)
             return 2
-    except (OSError, ValueError, KeyError, struct.error, subprocess.CalledProcessError) as error:
+    except (OSError, ValueError, KeyError, UnicodeError, struct.error, ElementTree.ParseError,
+            subprocess.CalledProcessError) as error:
         print(f"package_facts: {error}", file=sys.stderr)
         return 1
     return 0

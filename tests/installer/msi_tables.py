@@ -1,8 +1,12 @@
-"""The package's tables, read with msitools' msiinfo, against what IT and Windows Installer need.
+"""The package's tables, read with msitools' msiinfo, and its streams as stored, against what IT
+and Windows Installer need.
 
   msi_tables.py check MSI EXE          MSI holds EXE as the package must: per machine, the file,
-                                       folder, shortcut, version, upgrade and downgrade rules
+                                       folder, shortcut, version, upgrade and downgrade rules,
+                                       its texts in Korean in code page 949
   msi_tables.py pair OLDER.msi NEWER.msi  NEWER is the next version of the same product
+  msi_tables.py title                  the product's name, the window's title, as the package
+                                       must give it
 
 Prints one line per case, PASS or FAIL with what was found, and exits 1 if any failed.
 """
@@ -15,8 +19,16 @@ import tempfile
 
 import pefile
 
+import msi_streams
+
 UPGRADE_CODE = "{776B4018-F01E-4174-B441-486B09A8C849}"
-PRODUCT_NAME = "Norvale Corp. PC Security Check"
+# The window's title, the form's caption: the product's name wherever IT and users see it.
+TITLE = "Norvale Corp. PC 보안프로그램 설치 점검"
+DOWNGRADE_MESSAGE = ("이 PC에는 [ProductName]의 새 버전이 이미 설치되어 있습니다. "
+                     "이 버전으로 되돌리려면 먼저 새 버전을 제거하시기 바랍니다.")
+PACKAGE_COMMENTS = "이 설치 패키지는 Norvale Corp. PC 보안프로그램 설치 점검을 이 PC에 설치합니다."
+SHORTCUT_NAME = "PCSCHECK|" + TITLE
+CODEPAGE, LANGUAGE = 949, "1042"
 MANUFACTURER = "Norvale Corp."
 ORGANISATION_FOLDER = "Norvale Corp"
 # Upgrade table attributes.
@@ -33,7 +45,7 @@ def table(msi, name):
     # msiinfo writes the streams of a table it exports into the current folder.
     with tempfile.TemporaryDirectory() as work:
         text = subprocess.run(["msiinfo", "export", os.path.abspath(msi), name], check=True,
-                              capture_output=True, text=True, encoding="cp1252", cwd=work).stdout
+                              capture_output=True, text=True, encoding="utf-8", cwd=work).stdout
     lines = text.replace("\r\n", "\n").split("\n")
     columns = lines[0].split("\t")
     return [dict(zip(columns, line.split("\t"))) for line in lines[3:] if line]
@@ -54,7 +66,7 @@ SHORT_NAME = re.compile(r'^[^\\?|><:/*"+,;=\[\] .]{1,8}(\.[^\\?|><:/*"+,;=\[\] .
 
 def unpaired_names(files, directories, shortcuts):
     """The names that are neither a valid short name nor a "short|long" pair with a valid short
-    part (ICE03's Filename rule). A folder's DefaultDir may add ":source"; "." keeps the parent's
+    part (ICE03's Filename rule), in Latin letters. A folder's DefaultDir may add ":source"; "." keeps the parent's
     folder, and the root's is the word SourceDir."""
     names = [("File", row["File"], row["FileName"]) for row in files]
     names += [("Shortcut", row["Shortcut"], row["Name"]) for row in shortcuts]
@@ -63,12 +75,43 @@ def unpaired_names(files, directories, shortcuts):
             if name != "." and not (not row["Directory_Parent"] and name.lower() == "sourcedir"):
                 names.append(("Directory", row["Directory"], name))
     return [f"{kind} {key}: {name!r}" for kind, key, name in names
-            if not SHORT_NAME.match(name.split("|")[0]) or name.count("|") > 1
+            if not SHORT_NAME.match(name.split("|")[0]) or not name.split("|")[0].isascii() or name.count("|") > 1
             or ("|" in name and not name.split("|")[1])]
 
 
+def table_names(msi):
+    text = subprocess.run(["msiinfo", "tables", os.path.abspath(msi)], check=True,
+                          capture_output=True, text=True).stdout
+    return [name for name in text.split() if name not in ("_ForceCodepage", "_SummaryInformation")]
+
+
 def summary(msi):
-    return {int(row["PropertyId"]): row["Value"] for row in table(msi, "_SummaryInformation")}
+    """The summary's properties by id, its strings read in its own code page (property 1)."""
+    stored = msi_streams.summary(msi)
+    encoding = f"cp{stored.get(1, 0)}"
+    return {key: value.decode(encoding, errors="replace") if isinstance(value, bytes) else str(value)
+            for key, value in stored.items()}
+
+
+def pool_faults(msi):
+    """What is wrong with the Korean texts as the string pool stores them: each must be there in
+    code page 949, no string in UTF-8 or in any other code page, and nothing else outside ASCII."""
+    codepage, strings = msi_streams.string_pool(msi)
+    wanted = {text.encode(f"cp{CODEPAGE}") for text in (TITLE, DOWNGRADE_MESSAGE, SHORTCUT_NAME)}
+    faults = [f"the pool's code page is {codepage}"] if codepage != CODEPAGE else []
+    faults += [f"no {text.decode(f'cp{CODEPAGE}')!r} in code page {CODEPAGE}" for text in wanted if text not in strings]
+    faults += [f"a string outside ASCII that is none of the texts: {text!r}" for text in strings
+               if any(byte >= 0x80 for byte in text) and text not in wanted]
+    return faults
+
+
+def references_left(msi):
+    """Every table cell that still holds a !(loc.Id) reference of the source."""
+    found = []
+    for name in table_names(msi):
+        for row in table(msi, name):
+            found += [f"{name}.{column}: {value}" for column, value in row.items() if "!(loc." in value]
+    return found
 
 
 def properties(msi):
@@ -128,6 +171,12 @@ def check(msi, exe):
     component = components.get(the_file.get("Component_"), {})
     folder = directories.get(component.get("Directory_"), {})
     shortcut = shortcuts[0] if len(shortcuts) == 1 else {}
+    features = table(msi, "Feature")
+    with open(exe, "rb") as handle:
+        caption_in_exe = (TITLE + "\0").encode("utf-16-le") in handle.read()
+    stored = msi_streams.summary(msi)
+    pool = pool_faults(msi)
+    left = references_left(msi)
     older = [row for row in upgrades if row["ActionProperty"] == "WIX_UPGRADE_DETECTED"]
     newer = [row for row in upgrades if row["ActionProperty"] == "WIX_DOWNGRADE_DETECTED"]
     older = older[0] if len(older) == 1 else {}
@@ -146,11 +195,23 @@ def check(msi, exe):
         ("no per-user parts: no registry values, no per-user folder",
          not table(msi, "Registry") and not PER_USER_FOLDERS & set(directories),
          f"{len(table(msi, 'Registry'))} registry rows, folders {sorted(directories)}"),
-        ("a 32-bit package", info.get(7) == "Intel;1033" and not
+        ("a 32-bit package", info.get(7, "").split(";")[0] == "Intel" and not
          any(int(row["Attributes"] or 0) & COMPONENT_64BIT for row in components.values()),
          f"template {info.get(7)!r}"),
-        ("the texts in Latin letters", props.get("ProductName") == PRODUCT_NAME and
+        ("Korean: ProductLanguage 1042, and the template's one language", props.get("ProductLanguage") == LANGUAGE
+         and info.get(7) == f"Intel;{LANGUAGE}", f"ProductLanguage {props.get('ProductLanguage')!r}, template {info.get(7)!r}"),
+        ("the product's name is the window's title, by the organisation", props.get("ProductName") == TITLE and
          props.get("Manufacturer") == MANUFACTURER, f"{props.get('ProductName')!r} by {props.get('Manufacturer')!r}"),
+        ("the window's title is the shipped exe's caption", caption_in_exe,
+         f"the exe holds no UTF-16 {TITLE!r}"),
+        ("the feature's title is the window's title", [row["Title"] for row in features] == [TITLE], f"{features}"),
+        ("the summary's subject is the product's name, its comments Korean, in code page 949",
+         stored.get(1) == CODEPAGE and stored.get(3) == TITLE.encode(f"cp{CODEPAGE}")
+         and stored.get(6) == PACKAGE_COMMENTS.encode(f"cp{CODEPAGE}"),
+         f"code page {stored.get(1)}, subject {stored.get(3)!r}, comments {stored.get(6)!r}"),
+        ("the string pool holds the Korean texts in code page 949, and nothing else outside ASCII", not pool,
+         f"{pool}"),
+        ("no text is left a reference to the localization file", not left, f"{left}"),
         ("one file, PcSecurityCheck.exe, the exe's size", long_name(the_file.get("FileName")) == "PcSecurityCheck.exe"
          and the_file.get("FileSize") == str(os.path.getsize(exe)), f"{files}"),
         ("the file's version and language are the exe's",
@@ -166,12 +227,13 @@ def check(msi, exe):
          and folder.get("Directory_Parent") == "ProgramFilesFolder", f"{folder}"),
         ("only that folder and the Start menu are used", used_folders == {folder.get("Directory"), "ProgramMenuFolder"},
          f"{sorted(used_folders)}"),
-        ("one Start-menu shortcut, named as the product", shortcut.get("Directory_") == "ProgramMenuFolder" and
-         long_name(shortcut.get("Name")) == PRODUCT_NAME, f"{shortcuts}"),
+        ("one Start-menu shortcut, named and described by the window's title, its short name Latin",
+         shortcut.get("Directory_") == "ProgramMenuFolder" and shortcut.get("Name") == SHORTCUT_NAME
+         and shortcut.get("Description") == TITLE, f"{shortcuts}"),
         ("every file, folder and shortcut name is short or a short|long pair",
          not unpaired_names(files, directories, shortcuts), f"{unpaired_names(files, directories, shortcuts)}"),
-        ("the database's code page is 1252, as the summary's", database_codepage(msi) == "1252" and info.get(1) == "1252",
-         f"_ForceCodepage {database_codepage(msi)}, summary {info.get(1)}"),
+        ("the database's code page is 949, as the summary's", database_codepage(msi) == str(CODEPAGE)
+         and info.get(1) == str(CODEPAGE), f"_ForceCodepage {database_codepage(msi)}, summary {info.get(1)}"),
         ("the shortcut's target is the exe (not advertised)", shortcut.get("Target") == f"[#{the_file.get('File')}]"
          and shortcut.get("Component_") == the_file.get("Component_")
          and shortcut.get("WkDir") == folder.get("Directory"), f"{shortcut}"),
@@ -190,9 +252,9 @@ def check(msi, exe):
          and not int(newer.get("Attributes") or 0) & VERSION_MIN_INCLUSIVE, f"{newer}"),
         ("both findings reach the server side", {"WIX_UPGRADE_DETECTED", "WIX_DOWNGRADE_DETECTED"} <= set(secure),
          f"{secure}"),
-        ("a newer version stops the install with a message",
-         any(row["Condition"] == "NOT WIX_DOWNGRADE_DETECTED" and "newer version" in row["Description"]
-             for row in conditions), f"{conditions}"),
+        ("a newer version stops the install with the Korean message, naming the product",
+         [row["Description"] for row in conditions if row["Condition"] == "NOT WIX_DOWNGRADE_DETECTED"]
+         == [DOWNGRADE_MESSAGE], f"{conditions}"),
         # Inside the install's transaction, so that Windows Installer rolls the removal back when
         # the new version fails: right after InstallInitialize, with no action between (ICE63).
         ("the old version goes inside the install's transaction, right after InstallInitialize",
@@ -234,6 +296,9 @@ def main(argv):
         return check(argv[2], argv[3])
     if len(argv) == 4 and argv[1] == "pair":
         return pair(argv[2], argv[3])
+    if len(argv) == 2 and argv[1] == "title":
+        print(TITLE)
+        return 0
     print(__doc__, file=sys.stderr)
     return 2
 

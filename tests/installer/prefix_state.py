@@ -5,6 +5,7 @@
   prefix_state.py products PREFIX UPGRADE_CODE
   prefix_state.py entry PREFIX PRODUCT_CODE
   prefix_state.py packed GUID
+  prefix_state.py exported FILE.reg NAME
 
 The prefix's wineserver must have ended, so that its registry files are written. compare prints
 every difference and exits 1 if any is the package's: anything new or changed, unless it is
@@ -14,7 +15,9 @@ file and folder names. products prints the products installed under an upgrade c
 Installer registers them, one "CODE VERSION NAME" line each (version and name from the entry in
 Programs and Features); entry prints the product's entry in Programs and Features, "view=" the
 registry views that hold it (32-bit, 64-bit) and one NAME=DATA line per value, data as the
-registry file writes it; packed prints a GUID in Windows Installer's packed form.
+registry file writes it; packed prints a GUID in Windows Installer's packed form; exported
+prints the string value NAME of a key that regedit /E wrote to FILE.reg (UTF-16, as Windows'
+regedit writes it).
 """
 import json
 import os
@@ -42,6 +45,17 @@ EXCUSED = (
                 r"|^(key|value) system:Software\\(Wow6432Node\\)?Microsoft\\Windows NT"
                 r"\\CurrentVersion\\NetworkCards", re.IGNORECASE)),
 )
+
+
+def wine_string(data):
+    """A string value as Wine's registry file writes it ("text", with \\xHHHH for every character
+    outside ASCII), as text; other data as it is."""
+    if not (len(data) >= 2 and data[0] == data[-1] == '"'):
+        return data
+    escapes = {"n": "\n", "r": "\r", "t": "\t", "0": "\0"}
+    return re.sub(r'\\(x[0-9a-fA-F]{1,4}|.)', lambda match: chr(int(match.group(1)[1:], 16))
+                  if match.group(1)[0] == "x" and len(match.group(1)) > 1
+                  else escapes.get(match.group(1), match.group(1)), data[1:-1])
 
 
 def read_registry(path, hive, entries):
@@ -152,7 +166,7 @@ def products(prefix, upgrade_code):
             key = f"value system:Software\\{view}Microsoft\\Windows\\CurrentVersion\\Uninstall\\{code}\\"
             for name in facts:
                 facts[name] = facts[name] or entries.get(key + f'"{name}"')
-        print(code, *(value.strip('"') if value else "(none)" for value in facts.values()))
+        print(code, *(wine_string(value) if value else "(none)" for value in facts.values()))
 
 
 def entry(prefix, code):
@@ -169,6 +183,19 @@ def entry(prefix, code):
                 print(f"{item[len(key):].strip(chr(34))}={data}")
 
 
+def exported(path, name):
+    """The data of the string value NAME in a file of regedit /E."""
+    with open(path, "rb") as handle:
+        raw = handle.read()
+    if not raw.startswith(b"\xff\xfe"):
+        raise SystemExit(f"prefix_state: {path} is not UTF-16 with its byte order mark")
+    text = raw[2:].decode("utf-16-le")
+    found = re.search(r'^"' + re.escape(name) + r'"="((?:[^"\\]|\\.)*)"\r?$', text, re.MULTILINE)
+    if not found:
+        raise SystemExit(f"prefix_state: no string value {name} in {path}")
+    print(re.sub(r"\\(.)", r"\1", found.group(1)))
+
+
 def main(argv):
     if len(argv) == 4 and argv[1] == "save":
         save(argv[2], argv[3])
@@ -180,6 +207,9 @@ def main(argv):
         return 0
     if len(argv) == 4 and argv[1] == "entry":
         entry(argv[2], argv[3])
+        return 0
+    if len(argv) == 4 and argv[1] == "exported":
+        exported(argv[2], argv[3])
         return 0
     if len(argv) == 3 and argv[1] == "packed":
         print(packed(argv[2]))

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The installer tier: PcSecurityCheck.msi as IT deploys it, in a fresh Wine prefix, with the
-# README's own silent commands. Its tables; a silent install that puts the shipped exe and its
-# shortcut in place, with its entry in Programs and Features, and shows the window; the same
-# package again; a package of the next version that replaces it; the older package refused over
-# the newer, with its message; the uninstall by the package and by the product code, after which
-# the prefix's files and registry are as before; a truncated and a corrupted package refused with
-# nothing installed; an upgrade that fails. Then the same checks on packages broken on purpose,
-# which they must find at fault.
+# README's own silent commands. Its tables, its Korean texts and their code page, and a build
+# that writes them before the code page is set caught; a silent install that puts the shipped
+# exe and its shortcut in place, with its entry in Programs and Features, named in Korean, and
+# shows the window; the same package again; a package of the next version that replaces it; the
+# older package refused over the newer, with its Korean message; the uninstall by the package
+# and by the product code, after which the prefix's files and registry are as before; the
+# upgrade from the last package with English names; a truncated and a corrupted package refused
+# with nothing installed; an upgrade that fails. Then the same checks on packages broken on
+# purpose, which they must find at fault.
 #
 # Usage: tests/installer/run.sh
 #
@@ -36,12 +38,14 @@ harness=$(realpath -m "${E2E_HARNESS:-$root/build/win64/tests/e2e}")
 for file in "$msi" "$exe" "$harness/e2e_driver.exe" "$harness/e2e_recorder.exe"; do
   [[ -f $file ]] || { echo "installer: missing $file (build the win32 and win64 presets first)" >&2; exit 2; }
 done
-for tool in msiinfo msibuild msiextract Xvfb "$pcsc_wine64"; do
-  command -v "$tool" >/dev/null || { echo "installer: $tool not found (apt-get install msitools wine64 xvfb)" >&2; exit 2; }
+for tool in msiinfo msibuild msiextract Xvfb git localedef "$pcsc_wine64"; do
+  command -v "$tool" >/dev/null || { echo "installer: $tool not found (apt-get install msitools wine64 xvfb git locales)" >&2; exit 2; }
 done
 
 out=$root/build/installer
 prefix=$out/prefix
+# Everything runs as on a Korean PC: code page 949, and the host's locale ko_KR.UTF-8, made
+# below for this tier alone.
 locale=ko_KR.UTF-8
 cleanup() {
   pcsc_end_prefix "$prefix"
@@ -51,7 +55,17 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 rm -rf "$out"
-mkdir -p "$out/logs" "$out/shots" "$out/next" "$out/broken"
+mkdir -p "$out/logs" "$out/shots" "$out/next" "$out/broken" "$out/english" "$out/locale"
+
+# Wine names a file in the host's character set, which follows the locale; where ko_KR.UTF-8 is
+# not generated, its names are ASCII, and a shortcut of a Korean name could not be made. So the
+# tier makes that locale for itself, from the machine's locale sources (Debian's locales), and
+# every program it starts finds it through LOCPATH; the machine's own locales stay as they are.
+if ! localedef -i ko_KR -f UTF-8 "$out/locale/$locale" >"$out/logs/locale.log" 2>&1; then
+  echo "installer: could not make the locale $locale (apt-get install locales; see $out/logs/locale.log)" >&2
+  exit 2
+fi
+export LOCPATH=$out/locale
 
 passes=0
 failures=0
@@ -130,6 +144,38 @@ echo "installer: the package $msi, made from $exe"
 expect "the README's silent commands: /qn and /norestart, and their exit codes named" readme_commands_silent
 expect "the README's size of the package is this package's" readme_size
 expect "the package's tables" "$python" "$here/msi_tables.py" check "$msi" "$exe"
+# The product's name, the window's title, wherever the package puts it.
+title=$("$python" "$here/msi_tables.py" title)
+
+# The database's code page before any string: a copy of package.sh with that step moved after
+# the Korean texts (where the code page stood before them, last) must make no package that the
+# tables check passes. Today the copy is refused; a package from it would carry texts written
+# without their code page.
+codepage_last() {
+  local copy=$out/broken/codepage-last step
+  mkdir -p "$copy/tools" "$copy/resources" &&
+    cp "$root/tools/package.sh" "$copy/tools/" && cp -r "$root/resources/installer" "$copy/resources/" &&
+    cp "$root/resources/PcSecurityCheck.ico" "$copy/resources/" || return 1
+  for step in set_codepage korean_texts; do
+    (($(grep -cx "$step" "$copy/tools/package.sh") == 1)) ||
+      { echo "FAIL package.sh has no one line $step: this check moves that step"; return 1; }
+  done
+  sed -i -e '/^set_codepage$/d' -e 's/^korean_texts$/korean_texts\nset_codepage/' "$copy/tools/package.sh"
+  echo "steps: $(grep -xE 'build|set_codepage|version_file|source_fixups|korean_texts|package_codes' "$copy/tools/package.sh" | paste -sd' ')"
+  if ! "$copy/tools/package.sh" "$exe" "$copy/PcSecurityCheck.msi" >"$copy/package.log" 2>&1; then
+    echo "refused: $(grep -m1 'code page' "$copy/package.log" || tail -n 1 "$copy/package.log")"
+    [[ ! -e $copy/PcSecurityCheck.msi ]] || { echo "FAIL the refused build left a package"; return 1; }
+    grep -q 'code page' "$copy/package.log" || { echo "FAIL refused for another reason than the code page"; return 1; }
+    return 0
+  fi
+  if "$python" "$here/msi_tables.py" check "$copy/PcSecurityCheck.msi" "$exe" >"$copy/tables.log"; then
+    echo "FAIL the copy made a package, and the tables check passes it"
+    return 1
+  fi
+  echo "the tables check finds the package of the copy at fault:"
+  grep FAIL "$copy/tables.log"
+}
+expect "the code page is set before any string: a build with it after the Korean texts is caught" codepage_last
 
 # The next release: the exe with the next version in its version block, packaged as the build
 # packages it.
@@ -239,18 +285,19 @@ products() { pcsc_end_prefix "$prefix" && "$python" "$here/prefix_state.py" prod
 expect_products() {
   local found wanted=
   found=$(products)
-  (($#)) && wanted=$(printf '%s Norvale Corp. PC Security Check\n' "$@")
+  (($#)) && wanted=$(printf "%s $title\n" "$@")
   echo "installed: ${found:-nothing}"
   [[ $found == "$wanted" ]] ||
     { echo "FAIL installed: $(paste -sd';' <<<"${found:-nothing}"); wanted: $(paste -sd';' <<<"${wanted:-nothing}")"; return 1; }
 }
 
-# The shortcut Windows Installer made, wherever Wine keeps the Start menu: one, with its target.
+# The shortcut Windows Installer made, wherever Wine keeps the Start menu: one, named after the
+# window's title, with its target and its description, the title too.
 shortcut_target() {
   local links
-  mapfile -t links < <(find "$prefix/drive_c" -name 'Norvale Corp. PC Security Check.lnk')
+  mapfile -t links < <(find "$prefix/drive_c" -name "$title.lnk")
   if ((${#links[@]} != 1)); then
-    echo "FAIL ${#links[@]} shortcuts named Norvale Corp. PC Security Check.lnk: ${links[*]}"
+    echo "FAIL ${#links[@]} shortcuts named $title.lnk: ${links[*]}"
     return 1
   fi
   echo "shortcut: ${links[0]#"$prefix/"}"
@@ -264,6 +311,7 @@ expect_shortcut() {
     { echo "FAIL the shortcut's target is not the installed exe"; return 1; }
   grep -qE '^working_dir=C:\\Program Files \(x86\)\\Norvale Corp\\?$' <<<"$facts" ||
     { echo "FAIL the shortcut's working folder is not the exe's"; return 1; }
+  grep -qxF "description=$title" <<<"$facts" || { echo "FAIL the shortcut's description is not $title"; return 1; }
 }
 same_file() { cmp "$1" "$2" || { echo "FAIL $1 differs from $2"; return 1; }; }
 
@@ -278,15 +326,30 @@ window_from_shortcut() {
       --shots "$(win "$out/shots")" --name installed --opened "$(win "$out/opened")" </dev/null
 }
 
+# display_name CODE: the product's name in Programs and Features, as Windows' regedit /E exports
+# the entry (UTF-16), in the 32-bit registry view.
+display_name() {
+  local file=$out/logs/entry-$1.reg
+  rm -f "$file"
+  env WINEPREFIX="$prefix" LC_ALL=$locale LANG=$locale timeout 120 "$pcsc_wine64" regedit /E "$(win "$file")" \
+    "HKEY_LOCAL_MACHINE\\Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$1" \
+    </dev/null >/dev/null 2>&1
+  "$python" "$here/prefix_state.py" exported "$file" DisplayName
+}
+
 # The product's entry in Programs and Features: in the 32-bit registry view only (as a 32-bit
-# package's is on 64-bit Windows), by the publisher, with Remove and without Change.
+# package's is on 64-bit Windows), named by the window's title, by the publisher, with Remove
+# and without Change.
 expect_entry() {  # expect_entry CODE VERSION
-  local facts
+  local facts name
+  name=$(display_name "$1") || { echo "FAIL regedit exported no DisplayName of $1"; return 1; }
+  echo "DisplayName (regedit /E): $name"
   pcsc_end_prefix "$prefix"
   facts=$("$python" "$here/prefix_state.py" entry "$prefix" "$1")
   echo "$facts"
   local wanted=(view=32-bit 'Publisher="Norvale Corp."' 'NoModify=dword:00000001'
-    'DisplayName="Norvale Corp. PC Security Check"' "DisplayVersion=\"$2\"") line status=0
+    "DisplayVersion=\"$2\"") line status=0
+  [[ $name == "$title" ]] || { echo "FAIL the entry's DisplayName is '$name', not '$title'"; status=1; }
   for line in "${wanted[@]}"; do
     grep -qxF "$line" <<<"$facts" || { echo "FAIL the entry has no $line"; status=1; }
   done
@@ -300,9 +363,11 @@ expect_entry() {  # expect_entry CODE VERSION
 # which leaves behind the copy of the package it keeps in C:\windows\Installer while it runs
 # (the box's OK would have deleted it): that copy goes too.
 # The text must be the package's message with the product's name, and what the README quotes.
+# Wine's trace cuts a long text short: then what it shows must begin the message, past the
+# product's name (the tables check the whole message).
 downgrade_message() {
   local trace=$out/logs/downgrade-message.trace cache=$prefix/drive_c/windows/Installer pid shown wanted quoted i
-  local kept=() file
+  local kept=() file box named
   mapfile -t kept < <(find "$cache" -maxdepth 1 -type f 2>/dev/null)
   env WINEPREFIX="$prefix" LC_ALL=$locale LANG=$locale WINEDEBUG=+msgbox \
     timeout 120 "$pcsc_wine64" msiexec /i "$(win "$msi")" /qb /norestart </dev/null >/dev/null 2>"$trace" &
@@ -319,14 +384,22 @@ downgrade_message() {
     echo "removed what the ended msiexec left: ${file#"$prefix/"}"
     rm -f "$file"
   done < <(find "$cache" -maxdepth 1 -type f 2>/dev/null)
-  shown=$(sed -n 's/.*trace:msgbox:[A-Za-z_]* L"\(.*\)"$/\1/p' "$trace" | head -n 1)
+  box=$("$python" "$here/box_text.py" "$trace") || { echo "FAIL Wine's trace shows no box"; return 1; }
+  shown=$(head -n 1 <<<"$box")
   wanted=$(msiinfo export "$msi" LaunchCondition | tr -d '\r' | awk -F'\t' '$1 == "NOT WIX_DOWNGRADE_DETECTED" { print $2 }')
+  named=${wanted%%\[ProductName\]*}$(property "$msi" ProductName)
   wanted=${wanted//\[ProductName\]/$(property "$msi" ProductName)}
   quoted=$(sed -n '/^## Deploying to every PC/,/^## [^D]/p' "$readme" | tr '\n' ' ' | tr -s ' ' |
-    grep -o 'stops with "A newer version[^"]*"' | sed 's/^stops with "//; s/"$//')
+    grep -o 'stops with "[^"]*"' | head -n 1 | sed 's/^stops with "//; s/"$//')
   echo "shown:  ${shown:-nothing}"
   echo "README: ${quoted:-nothing}"
-  [[ -n $shown && $shown == "$wanted" ]] || { echo "FAIL the box says '${shown:-nothing}', not '$wanted'"; return 1; }
+  if [[ $(sed -n 2p <<<"$box") == cut ]]; then
+    echo "(Wine's trace cut the text short)"
+    [[ $wanted == "$shown"* && ${#shown} -gt ${#named} ]] ||
+      { echo "FAIL the box says '$shown...', which does not begin '$wanted' past the product's name"; return 1; }
+  else
+    [[ -n $shown && $shown == "$wanted" ]] || { echo "FAIL the box says '${shown:-nothing}', not '$wanted'"; return 1; }
+  fi
   [[ $quoted == "$wanted" ]] || { echo "FAIL the README quotes '${quoted:-nothing}', not '$wanted'"; return 1; }
   expect_products "$next_code $next_version" && same_file "$next_exe" "$installed"
 }
@@ -378,6 +451,45 @@ state after-code
 expect "the prefix holds nothing of the package after that uninstall either" \
   "$python" "$here/prefix_state.py" compare "$out/before.json" "$out/after-code.json" "${names[@]}"
 
+# ---------------------------------------------------------------- from the English names
+
+# The last package with English names, as it shipped: made by the package.sh and WiX source of
+# the commit that last built it, from the shipped exe (so the version before the next one). The
+# next version's package, in Korean, replaces it.
+english_commit=484e7133e9ad42e51b3b2486ea65aecc09209e6c
+english_title="Norvale Corp. PC Security Check"
+english_msi=$out/english/PcSecurityCheck.msi
+english_package() {
+  local tree=$out/english/source
+  mkdir -p "$tree" &&
+    git -C "$root" archive "$english_commit" tools/package.sh resources/installer resources/PcSecurityCheck.ico |
+    tar -x -C "$tree" &&
+    "$tree/tools/package.sh" "$exe" "$english_msi"
+}
+from_english() {
+  local name left
+  run_msiexec english-install /i "$(win "$english_msi")" || { echo "FAIL the package with English names did not install"; return 1; }
+  name=$(display_name "$code") || { echo "FAIL the package with English names made no entry"; return 1; }
+  echo "installed first: $name, $(find "$prefix/drive_c" -name "$english_title.lnk" | wc -l) shortcut(s) $english_title.lnk"
+  [[ $name == "$english_title" && -n $(find "$prefix/drive_c" -name "$english_title.lnk") ]] ||
+    { echo "FAIL that is not the package with English names"; return 1; }
+  run_readme upgrade-from-english "msiexec /i PcSecurityCheck.msi" "$next_msi" || { echo "FAIL the upgrade failed"; return 1; }
+  expect_products "$next_code $next_version" || return 1
+  left=$(find "$prefix/drive_c" -name "$english_title.lnk")
+  [[ -z $left ]] || { echo "FAIL the English shortcut is still there: ${left#"$prefix/"}"; return 1; }
+  expect_shortcut && same_file "$next_exe" "$installed" && expect_entry "$next_code" "$next_version"
+}
+if english_package >"$out/logs/english-package.log" 2>&1; then
+  expect "an upgrade from the package with English names: one product, named in Korean, the English shortcut gone" from_english
+  run_msiexec upgrade-from-english-remove /x "$next_code"
+  expect "no product installed" expect_products
+  state after-english
+  expect "the prefix holds nothing of either package after that uninstall" \
+    "$python" "$here/prefix_state.py" compare "$out/before.json" "$out/after-english.json" "${names[@]}"
+else
+  fail "the last package with English names (commit ${english_commit:0:7}) is made" "see $out/logs/english-package.log"
+fi
+
 # ---------------------------------------------------------------- packages that cannot install
 
 # refused NAME MSI STRICT: the package does not install: a non-zero exit code, no product, no
@@ -391,7 +503,7 @@ refused_package() {
   ((rc != 0)) || { echo "FAIL msiexec exited 0"; return 1; }
   expect_products || return 1
   [[ ! -e $program_dir ]] || { echo "FAIL ${program_dir#"$prefix/"} is there"; return 1; }
-  [[ -z $(find "$prefix/drive_c" -name 'Norvale Corp. PC Security Check.lnk') ]] || { echo "FAIL a shortcut is there"; return 1; }
+  [[ -z $(find "$prefix/drive_c" -name "$title.lnk") ]] || { echo "FAIL a shortcut is there"; return 1; }
   state "$1" || return 1
   report=$("$python" "$here/prefix_state.py" compare "$out/before.json" "$out/$1.json" "${names[@]}") || status=1
   if ((status)) && [[ $3 == rollback ]]; then

@@ -74,7 +74,8 @@ with open(path, "rb") as handle:
 if where == "exe":
     at = pefile.PE(data=bytes(data), fast_load=True).sections[0].PointerToRawData + 16
 elif where == "table":
-    text = b"uninstall the newer one first"
+    # The downgrade message's end, as the string pool stores it: in the package's code page.
+    text = "먼저 새 버전을 제거하시기 바랍니다".encode("cp949")
     if data.count(text) != 1:
         sys.exit(f"the downgrade message is {data.count(text)} times in the file, not once")
     at = data.index(text) + 4
