@@ -1,13 +1,14 @@
 // The main window's event handlers: the status check when it is shown and again while it is
-// open, and the exit button.
+// open, at the pace of where the user is, and the exit button.
 #include "Unit1.h"
-
-#include <utility>
 
 #include "Unit1Design.h"
 
-TForm1::TForm1(TFormOwner& application)
-    : TForm(application, kForm1Design), Timer1(*this, kTimer1Interval), status_(ProgramProbes()) {
+TForm1::TForm1(TFormOwner& application, const SessionApi& wtsapi32)
+    : TForm(application, kForm1Design),
+      Timer1(*this, kTimer1IntervalBehind),
+      status_(ProgramProbes()),
+      wtsapi32_(wtsapi32) {
   CreateControls(kForm1Controls);
   GroupBox1 = &Component<TGroupBox>("GroupBox1");
   BitBtn2 = &Component<TBitBtn>("BitBtn2");
@@ -15,18 +16,26 @@ TForm1::TForm1(TFormOwner& application)
 
   OnShow = Handler(this, &TForm1::FormShow);
   OnActivate = Handler(this, &TForm1::FormActivate);
+  OnDeactivate = Handler(this, &TForm1::FormDeactivate);
   BitBtn2->OnClick = Handler(this, &TForm1::BitBtn2Click);
   Timer1.OnTimer = Handler(this, &TForm1::Timer1Timer);
+  // Without it the window follows the agent as it always did while the session is away.
+  session_.Register(Handle(), wtsapi32_);
 }
 
 void TForm1::FormShow(TObject* /*Sender*/) { QzHtmlLabel22->SetHtml(status_.Check()); }
 
-// The user may come back from installing the agent: the answer should be there at once. The
-// first activation comes with the show event, whose check has just run.
+// The user may come back from installing the agent: the answer should be there at once.
 void TForm1::FormActivate(TObject* /*Sender*/) {
-  if (std::exchange(activatedBefore_, true)) {
-    FollowAgent();
-  }
+  // A registration refused early in the session (before the terminal service was ready) is
+  // tried again when the user is back.
+  session_.Register(Handle(), wtsapi32_);
+  Pace(pace_.Activated());
+}
+
+void TForm1::FormDeactivate(TObject* /*Sender*/) {
+  pace_.Deactivated();
+  Pace(false);
 }
 
 void TForm1::BitBtn2Click(TObject* /*Sender*/) { Close(); }
@@ -40,4 +49,54 @@ void TForm1::FollowAgent() {
   if (const StatusText* text = status_.Recheck()) {
     QzHtmlLabel22->SetHtml(*text);
   }
+}
+
+void TForm1::Pace(bool now) {
+  if (now) {
+    FollowAgent();
+  }
+  // The interval starts again here, so a tick never follows the check just made.
+  switch (pace_.Now()) {
+    case RecheckPace::Pace::kInFront:
+      Timer1.SetInterval(kTimer1Interval);
+      break;
+    case RecheckPace::Pace::kBehind:
+      Timer1.SetInterval(kTimer1IntervalBehind);
+      break;
+    case RecheckPace::Pace::kStopped:
+      Timer1.SetInterval(0);
+      break;
+  }
+}
+
+void TForm1::SessionChanged(WPARAM change) {
+  switch (change) {
+    case WTS_SESSION_LOCK:
+    case WTS_SESSION_UNLOCK:
+      Pace(pace_.Locked(change == WTS_SESSION_LOCK));
+      break;
+    case WTS_CONSOLE_DISCONNECT:
+    case WTS_REMOTE_DISCONNECT:
+    case WTS_CONSOLE_CONNECT:
+    case WTS_REMOTE_CONNECT:
+      Pace(pace_.Connected(change == WTS_CONSOLE_CONNECT || change == WTS_REMOTE_CONNECT));
+      break;
+    default:
+      break;
+  }
+}
+
+LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_WTSSESSION_CHANGE:
+      SessionChanged(wParam);
+      return 0;
+    case WM_DESTROY:
+      // While the window still is there, as the registration's page asks.
+      session_.Unregister();
+      break;
+    default:
+      break;
+  }
+  return TForm::HandleMessage(message, wParam, lParam);
 }
