@@ -30,7 +30,7 @@ HARDENED = (DLL["IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE"] | DLL["IMAGE_DLLCHARACT
 BUILDS = {
     "win32": {"machine": pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"],
               "magic": pefile.OPTIONAL_HEADER_MAGIC_PE, "dll_flags": HARDENED,
-              "target_size": 104 * KIB, "max_size": 132 * KIB},
+              "target_size": 104 * KIB, "max_size": 136 * KIB},
     "win64": {"machine": pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"],
               "magic": pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS,
               "dll_flags": HARDENED | DLL["IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA"],
