@@ -9,6 +9,7 @@
 // apart: a session connected again may still be locked until its user unlocks it.
 class RecheckPace {
  public:
+  // In this order, which the window's table of intervals follows.
   enum class Pace {
     kInFront,  // the active window: the user looks at it
     kBehind,   // another window is active: the user may come back at any time

@@ -56,33 +56,16 @@ void TForm1::Pace(bool now) {
     FollowAgent();
   }
   // The interval starts again here, so a tick never follows the check just made.
-  switch (pace_.Now()) {
-    case RecheckPace::Pace::kInFront:
-      Timer1.SetInterval(kTimer1Interval);
-      break;
-    case RecheckPace::Pace::kBehind:
-      Timer1.SetInterval(kTimer1IntervalBehind);
-      break;
-    case RecheckPace::Pace::kStopped:
-      Timer1.SetInterval(0);
-      break;
-  }
+  static constexpr UINT kIntervals[] = {kTimer1Interval, kTimer1IntervalBehind, 0};
+  Timer1.SetInterval(kIntervals[static_cast<int>(pace_.Now())]);
 }
 
 void TForm1::SessionChanged(WPARAM change) {
-  switch (change) {
-    case WTS_SESSION_LOCK:
-    case WTS_SESSION_UNLOCK:
-      Pace(pace_.Locked(change == WTS_SESSION_LOCK));
-      break;
-    case WTS_CONSOLE_DISCONNECT:
-    case WTS_REMOTE_DISCONNECT:
-    case WTS_CONSOLE_CONNECT:
-    case WTS_REMOTE_CONNECT:
-      Pace(pace_.Connected(change == WTS_CONSOLE_CONNECT || change == WTS_REMOTE_CONNECT));
-      break;
-    default:
-      break;
+  if (change == WTS_SESSION_LOCK || change == WTS_SESSION_UNLOCK) {
+    Pace(pace_.Locked(change == WTS_SESSION_LOCK));
+  } else if (change >= WTS_CONSOLE_CONNECT && change <= WTS_REMOTE_DISCONNECT) {
+    // The console's and the remote terminal's connection and disconnection.
+    Pace(pace_.Connected(change == WTS_CONSOLE_CONNECT || change == WTS_REMOTE_CONNECT));
   }
 }
 
