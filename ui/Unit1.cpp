@@ -6,6 +6,7 @@
 
 TForm1::TForm1(TFormOwner& application, const SessionApi& wtsapi32)
     : TForm(application, kForm1Design),
+      // Until its first activation the window is not in front: shown without one, it is behind.
       Timer1(*this, kTimer1IntervalBehind),
       status_(ProgramProbes()),
       wtsapi32_(wtsapi32) {
@@ -19,7 +20,8 @@ TForm1::TForm1(TFormOwner& application, const SessionApi& wtsapi32)
   OnDeactivate = Handler(this, &TForm1::FormDeactivate);
   BitBtn2->OnClick = Handler(this, &TForm1::BitBtn2Click);
   Timer1.OnTimer = Handler(this, &TForm1::Timer1Timer);
-  // Without it the window follows the agent as it always did while the session is away.
+  // Where it fails, the window is told of no lock or disconnection, and its checks go on at
+  // the pace of the front and of behind another window whatever the session does.
   session_.Register(Handle(), wtsapi32_);
 }
 
