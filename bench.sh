@@ -3,8 +3,9 @@
 # written to build/bench.txt): start-up and peak working set against floors, the least programs
 # that show the same window (the fair floor) or an empty one (the bare floor) and one-ingredient
 # floors between them; the process lookup against a bare snapshot walk; what following the
-# agent costs (one re-check over 200 more processes, and the CPU time of a minute with the
-# window open and idle, against the fair floor's); the status label's
+# agent costs (one re-check over 200 more processes, and the walks of the process list and the
+# CPU time per minute of the window left alone in front, behind another window and in a locked
+# session, against the fair floor's); the status label's
 # layout and paint; and the start-up of profiling builds cut into phases (raw runs in
 # build/bench-phases.txt). The 64-bit twin, because the 32-bit side runs emulated here and its
 # times mean nothing.
@@ -14,10 +15,12 @@
 #   BENCH_PHASE_RUNS=7    runs of each profiling build
 #   BENCH_PROCESSES=300   helper processes that lengthen the process list for the lookup
 #   BENCH_RECHECK_PROCESSES=200  the same for the re-check
-#   BENCH_IDLE_SECONDS=60 how long the window sits open and idle for its CPU time
+#   BENCH_IDLE_SECONDS=60 how long the window is left alone in each state for its walks and
+#                         CPU time
 #   BENCH_BEFORE=EXE      an older build of the 64-bit program, timed beside the current one
 #
-# Figures, not a verdict: it exits 0 whenever it could measure, whatever the ratios say. It
+# Figures, not a verdict: it exits 0 whenever it could measure, whatever the ratios say, and 1
+# when a program reported that it could not, or a step of the table gave no figure at all. It
 # starts its own Xvfb and a throwaway Wine prefix under build/bench-win64, and ends both.
 set -euo pipefail
 
@@ -92,12 +95,26 @@ wineserver_pid() {
 
 results=$build/results.tsv
 samples=$build/startup-samples.txt
+recheck_log=$build/recheck.log
 rm -f "$results" "$samples" "$phases"
 : >"$log"
 
+# The table's rows, and each step that writes them with how many it wrote: the closing check
+# names what is missing by the steps' own names, never by a row's words.
+rows() { if [[ -f $results ]]; then grep -cv -e '^#' -e '^error' "$results" || true; else echo 0; fi; }
+steps=()
+declare -A step_log=()
+table_step() {  # table_step NAME LOG COMMAND...: one program of the table, its output in LOG
+  local name=$1 into=$2 before
+  shift 2
+  before=$(rows)
+  "$@" </dev/null >>"$into" 2>&1 || say "$name failed (see $into)"
+  steps+=("$name=$(($(rows) - before))")
+  step_log[$name]=$into
+}
+
 say "status label: layout and paint"
-timeout 300 "$wine64" "$(bench_exe bench_label)" "$(win "$results")" 500 \
-  </dev/null >>"$log" 2>&1 || say "the label bench failed (see $log)"
+table_step "the label bench" "$log" timeout 300 "$wine64" "$(bench_exe bench_label)" "$(win "$results")" 500
 
 subjects=("program=$(win "$build/PcSecurityCheck.exe")" "fair=$(bench_exe bench_floor_fair)"
   "bare=$(bench_exe bench_floor)" "comctl6=$(bench_exe bench_floor_comctl6)"
@@ -105,9 +122,8 @@ subjects=("program=$(win "$build/PcSecurityCheck.exe")" "fair=$(bench_exe bench_
 [[ -z $before ]] || subjects+=("program-before=$(win "$(realpath "$before")")")
 say "start-up and peak working set: $runs alternating runs of each of ${#subjects[@]}"
 # Inside a Wine virtual desktop, so that the windows get frames and the screen can be read.
-timeout 1800 "$wine64" explorer /desktop=bench,1024x768 "$(bench_exe bench_startup)" \
-  "$(win "$results")" "$runs" "$(win "$samples")" "${subjects[@]}" \
-  </dev/null >>"$log" 2>&1 || say "the start-up bench failed (see $log)"
+table_step "the start-up bench" "$log" timeout 1800 "$wine64" explorer /desktop=bench,1024x768 \
+  "$(bench_exe bench_startup)" "$(win "$results")" "$runs" "$(win "$samples")" "${subjects[@]}"
 
 # Where the start-up goes: the program's entry and two floors with a clock between their steps,
 # one after another in one virtual desktop.
@@ -120,19 +136,20 @@ sed 's/^# //' "$phases.part" >"$phases" 2>/dev/null || true
 rm -f "$phases.part"
 
 say "loading shell32, which the first click on a link now pays: 9 fresh processes"
-timeout 300 "$wine64" "$(bench_exe bench_shell32_load)" "$(win "$results")" 9 \
-  </dev/null >>"$log" 2>&1 || say "the shell32 bench failed (see $log)"
+table_step "the shell32 bench" "$log" timeout 300 "$wine64" "$(bench_exe bench_shell32_load)" "$(win "$results")" 9
 
 say "process lookup over $processes helper processes"
-timeout 600 "$wine64" "$(bench_exe bench_lookup)" "$(win "$results")" \
-  "$(bench_exe bench_sleeper)" "$processes" 41 \
-  </dev/null >>"$log" 2>&1 || say "the lookup bench failed (see $log)"
+table_step "the lookup bench" "$log" timeout 600 "$wine64" "$(bench_exe bench_lookup)" "$(win "$results")" \
+  "$(bench_exe bench_sleeper)" "$processes" 41
 
-say "following the agent: a re-check over $recheck_processes helper processes, $idle_seconds s idle"
-timeout 900 "$wine64" explorer /desktop=bench,1024x768 "$(bench_exe bench_recheck)" "$(win "$results")" \
-  "$(bench_exe bench_sleeper)" "$recheck_processes" 41 "$idle_seconds" \
+# Its own log: the programs it starts trace their process snapshots there, which it counts.
+say "following the agent: a re-check over $recheck_processes helper processes, $idle_seconds s in each of three states"
+: >"$recheck_log"
+table_step "the re-check bench" "$recheck_log" timeout $((900 + 6 * idle_seconds)) \
+  "$wine64" explorer /desktop=bench,1024x768 "$(bench_exe bench_recheck)" \
+  "$(win "$results")" "$(bench_exe bench_sleeper)" "$recheck_processes" 41 "$idle_seconds" \
   "$(win "$build/PcSecurityCheck.exe")" "$(bench_exe bench_floor_fair)" "$(wineserver_pid "$prefix")" \
-  </dev/null >>"$log" 2>&1 || say "the re-check bench failed (see $log)"
+  "$(win "$recheck_log")"
 
 {
   printf 'PcSecurityCheck benchmark, %s, %s\n' "$(date -u '+%Y-%m-%d %H:%M UTC')" \
@@ -155,11 +172,12 @@ if grep -q '^error' "$results" 2>/dev/null; then
   grep '^error' "$results" | cut -f2- | sed 's/^/bench: could not measure: /' >&2
   exit 1
 fi
-for row in 'start-up to window painted, program / fair floor' 'peak working set, program / fair floor' \
-  'ProcessExists over' 're-check of the status' 'CPU time over' 'label Paint'; do
-  if ! grep -q "^$row" "$results"; then
-    say "no figure for \"$row\" (see $log)"
-    exit 1
+silent=0
+for step in "${steps[@]}"; do
+  if [[ ${step##*=} -eq 0 ]]; then
+    say "no figure from ${step%=*} (see ${step_log[${step%=*}]})"
+    silent=1
   fi
 done
-say "table written to build/bench.txt"
+((silent == 0)) || exit 1
+say "table written to build/bench.txt: $(rows) figures ($(printf '%s, ' "${steps[@]}" | sed 's/, $//; s/=/: /g'))"

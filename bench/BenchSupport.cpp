@@ -125,12 +125,16 @@ void ResultFile::Row(const std::string& measure, const std::string& unit, double
 void ResultFile::Row(const std::string& measure, const std::string& unit, double program,
                      double floor, double target) {
   if (file_ != nullptr) {
-    const double ratio = floor > 0.0 ? program / floor : 0.0;
+    // A floor of nothing (walks the floor never makes) has no ratio to it.
+    char ratio[32] = "-";
+    if (floor > 0.0) {
+      std::snprintf(ratio, sizeof(ratio), "%.3f", program / floor);
+    }
     char goal[32] = "-";
     if (target > 0.0) {
       std::snprintf(goal, sizeof(goal), "<= %.2f", target);
     }
-    std::fprintf(file_, "%s\t%s\t%.1f\t%.1f\t%.3f\t%s\n", measure.c_str(), unit.c_str(),
+    std::fprintf(file_, "%s\t%s\t%.1f\t%.1f\t%s\t%s\n", measure.c_str(), unit.c_str(),
                  program, floor, ratio, goal);
     std::fflush(file_);
   }

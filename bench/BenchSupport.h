@@ -27,8 +27,8 @@ std::optional<DWORD> RunToTheEnd(const std::wstring& exe, const std::wstring& ar
 
 // The rows of the table, tab-separated and UTF-8, appended to a file that ./bench.sh prints:
 //   measure, unit, figure, floor, ratio, target
-// A row without a floor has "-" in the last three columns; one without a target (0), "-" in
-// the last.
+// A row without a floor has "-" in the last three columns; one whose floor is 0, "-" as its
+// ratio; one without a target (0), "-" in the last.
 class ResultFile {
  public:
   explicit ResultFile(const std::wstring& path);

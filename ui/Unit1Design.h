@@ -22,5 +22,7 @@ inline constexpr ControlDesign kForm1Controls[] = {
     {"QzHtmlLabel22", &TQzHtmlLabel2::Create, "GroupBox1", {8, 32, 297, 57}, L"", -1},
 };
 
-// How often, in milliseconds, the status is checked again while the window is open.
+// How often, in milliseconds, the status is checked again while the window is open: while it
+// is the active window, and while another is.
 inline constexpr UINT kTimer1Interval = 2000;
+inline constexpr UINT kTimer1IntervalBehind = 30000;

@@ -60,7 +60,8 @@ convert=$(command -v convert-im6.q16 || command -v /usr/bin/convert || true)
 
 # The scenarios, in the order they run. Rows with the same density and locale share one Wine
 # prefix, made when the first of them runs. locale: ko runs under ko_KR.UTF-8 (code page 949),
-# C under C (1252). "@out/" in an argument is build/e2e/ as a Windows path.
+# C under C (1252). "@out/" in an argument is build/e2e/ as a Windows path, "@log" the row's
+# driver log (where Wine's traces of the programs the driver starts land).
 scenarios=$(cat <<'TABLE'
 # name                  dpi locale exe           driver arguments
 layout                   96 ko     product       layout --code-page 949 --save-label @out/logs/label-949.bmp
@@ -89,6 +90,8 @@ screen-reader            96 ko     product       screen-reader
 keyboard                 96 ko     product       keyboard
 keyboard-running         96 ko     product       keyboard --agent @out/agents/ccSvcHst.exe/ccSvcHst.exe
 follow                   96 ko     product       follow --agent @out/agents/ccSvcHst.exe/ccSvcHst.exe
+follow-behind            96 ko     product       follow-behind --agent @out/agents/ccSvcHst.exe/ccSvcHst.exe --trace @log
+follow-locked            96 ko     product       follow-locked --agent @out/agents/ccSvcHst.exe/ccSvcHst.exe --trace @log
 writes-nothing           96 ko     product       link
 codepage-1252            96 C      product       layout --code-page 1252 --compare-label @out/logs/label-949.bmp
 dpi-120                 120 ko     product       layout --dpi 120
@@ -161,11 +164,12 @@ crashes=()  # "NAME: what came of running it once more"
 drive() {
   local name=$1 prefix=$2 locale=$3 opened=$4 key=$5 arg args=() rc attempt
   shift 5
+  local log=$out/logs/$name.log
   for arg in "$@"; do
     [[ $arg == @out/* ]] && arg=$(pcsc_windows_path "$out/${arg#@out/}")
+    [[ $arg == @log ]] && arg=$(pcsc_windows_path "$log")
     args+=("$arg")
   done
-  local log=$out/logs/$name.log
   for attempt in 1 2; do
     printf 'exe: %s\n' "${exe[$key]}" >"$log"
     env WINEPREFIX="$prefix" LC_ALL="$locale" LANG="$locale" \

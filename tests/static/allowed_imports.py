@@ -110,8 +110,10 @@ ALLOWED = {
 }
 
 # Looked up by name at run time, so never imported: older Windows may lack the kernel32 ones,
-# shell32 is loaded only when a link is first clicked, and Active Accessibility with the COM it
-# needs only when a screen reader first asks for the window, not at every start.
+# shell32 is loaded only when a link is first clicked, Active Accessibility with the COM it
+# needs only when a screen reader first asks for the window, not at every start, and wtsapi32
+# (the session's changes) from the system folder alone when the window is made, the program
+# working as before where it cannot be had.
 FORBIDDEN = {
     "kernel32.dll": {"CreateToolhelp32Snapshot", "Process32First", "Process32Next",
                      "IsWow64Process"},
@@ -119,6 +121,7 @@ FORBIDDEN = {
     "oleacc.dll": {"CreateStdAccessibleObject", "LresultFromObject"},
     "ole32.dll": {"CoInitializeEx", "CoUninitialize", "CoDisconnectObject"},
     "oleaut32.dll": {"SysAllocString"},
+    "wtsapi32.dll": {"WTSRegisterSessionNotification", "WTSUnRegisterSessionNotification"},
 }
 
 # What the product's behaviour needs: if one goes missing, the code that uses it has gone too.
@@ -129,10 +132,12 @@ REQUIRED = {
 
 # What the product's behaviour needs from DLLs it loads itself: each DLL's file name (as UTF-16,
 # the form LoadLibraryExW takes) and the function names (as the ASCII GetProcAddress takes) must
-# be in the file, or the code that opens the links, or answers screen readers, has gone.
+# be in the file, or the code that opens the links, answers screen readers, or stops the checks
+# in a locked or disconnected session, has gone.
 REQUIRED_LOOKED_UP = {
     "shell32.dll": {"ShellExecuteA"},
     "oleacc.dll": {"CreateStdAccessibleObject", "LresultFromObject"},
     "ole32.dll": {"CoInitializeEx", "CoUninitialize", "CoDisconnectObject"},
     "oleaut32.dll": {"SysAllocString"},
+    "wtsapi32.dll": {"WTSRegisterSessionNotification", "WTSUnRegisterSessionNotification"},
 }

@@ -150,14 +150,14 @@ void TForm::CopyToClipboard() const {
 }
 
 void TForm::OnActivation(bool active) {
-  if (!active) {
+  if (active) {
+    focus_.Activated();
+  } else {
     focus_.Deactivated();
-    return;
   }
-  focus_.Activated();
   // Called from the window procedure, whose RunHandler reports what the handler throws.
-  if (OnActivate) {
-    OnActivate(this);
+  if (const TNotifyEvent& event = active ? OnActivate : OnDeactivate) {
+    event(this);
   }
 }
 

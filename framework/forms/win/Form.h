@@ -80,6 +80,8 @@ class TForm : public TWinControl {
   TNotifyEvent OnShow;
   // The form became the active window.
   TNotifyEvent OnActivate;
+  // Another window became the active one: the user is elsewhere.
+  TNotifyEvent OnDeactivate;
 
  private:
   // Places the window with its client area as the scaling gives it now; a minimised one keeps

@@ -50,7 +50,7 @@ FocusEvents::~FocusEvents() {
 }
 
 void CALLBACK FocusEvents::Record(HWINEVENTHOOK /*hook*/, DWORD kind, HWND window, LONG object,
-                                  LONG child, DWORD /*thread*/, DWORD /*time*/) {
+                                  LONG child, DWORD /*thread*/, DWORD time) {
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
   if (recorded != nullptr && process == recordedProcess) {
@@ -59,6 +59,7 @@ void CALLBACK FocusEvents::Record(HWINEVENTHOOK /*hook*/, DWORD kind, HWND windo
     event.window = window;
     event.object = object;
     event.child = child;
+    event.time = time;
     recorded->push_back(event);
   }
 }

@@ -17,6 +17,7 @@ struct FocusEvent {
   HWND window = nullptr;
   LONG object = 0;
   LONG child = 0;
+  DWORD time = 0;     // when the program raised it, in the system's milliseconds
   LONG role = -1;     // -1 when the object could not be had
   std::wstring name;  // the focused item's name
 

@@ -23,6 +23,8 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
       options.name = value;
     } else if (key == L"--opened") {
       options.opened = value;
+    } else if (key == L"--trace") {
+      options.trace = value;
     } else if (key == L"--agent") {
       options.agent = value;
     } else if (key == L"--save-label") {

@@ -11,6 +11,8 @@ struct Options {
   std::wstring shotDir;       // where the screenshot of the scenario goes
   std::wstring name;          // the scenario's name in the tier, for the screenshot's file name
   std::wstring opened;        // the folder where the http handler records what it opened
+  std::wstring trace;         // the driver's log, where Wine's trace of the program lands, for
+                              // the scenarios that count its walks of the process list
   std::wstring agent;         // an exe under the agent's name, for "agent" and "minimised"
   std::wstring saveLabel;     // write the label's pixels here ...
   std::wstring compareLabel;  // ... or compare them with those written before

@@ -1,20 +1,47 @@
 // Starting the program under test with a chosen show state, and never leaving it behind.
 #include "Process.h"
 
+#include <cwchar>
 #include <stdexcept>
 #include <vector>
 
-Process::Process(const std::wstring& exe, WORD showState) {
+namespace {
+
+// This process's environment with WINEDEBUG set to `channels`, as CreateProcessW takes it.
+std::vector<wchar_t> EnvironmentWith(const wchar_t* channels) {
+  std::vector<wchar_t> block;
+  const wchar_t* const strings = GetEnvironmentStringsW();
+  for (const wchar_t* entry = strings; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+    if (_wcsnicmp(entry, L"WINEDEBUG=", 10) != 0) {
+      block.insert(block.end(), entry, entry + std::wcslen(entry) + 1);
+    }
+  }
+  FreeEnvironmentStringsW(const_cast<wchar_t*>(strings));
+  const std::wstring debug = std::wstring(L"WINEDEBUG=") + channels;
+  block.insert(block.end(), debug.c_str(), debug.c_str() + debug.size() + 1);
+  block.push_back(L'\0');
+  return block;
+}
+
+}  // namespace
+
+Process::Process(const std::wstring& exe, WORD showState, const wchar_t* debugChannels) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = showState;
+  std::vector<wchar_t> environment;
+  if (debugChannels != nullptr) {
+    environment = EnvironmentWith(debugChannels);
+  }
   PROCESS_INFORMATION info{};
   std::wstring commandLine = L"\"" + exe + L"\"";
   std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
   buffer.push_back(L'\0');
-  if (!CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &info)) {
+  if (!CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE,
+                      environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                      environment.empty() ? nullptr : environment.data(), nullptr, &startup,
+                      &info)) {
     throw std::runtime_error("cannot start the program (error " + std::to_string(GetLastError()) +
                              ")");
   }

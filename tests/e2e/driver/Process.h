@@ -9,9 +9,10 @@
 
 class Process {
  public:
-  // Starts `exe` with no arguments and the given show state in its STARTUPINFO.
-  // Throws std::runtime_error if it cannot be started.
-  Process(const std::wstring& exe, WORD showState);
+  // Starts `exe` with no arguments and the given show state in its STARTUPINFO, and with
+  // `debugChannels`, if any, as Wine's debug channels (WINEDEBUG) in its environment. Throws
+  // std::runtime_error if it cannot be started.
+  Process(const std::wstring& exe, WORD showState, const wchar_t* debugChannels = nullptr);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;

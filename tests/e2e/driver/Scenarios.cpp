@@ -20,6 +20,8 @@ bool RunScenario(const Options& options, Checks& checks) {
       {"screen-reader", ScenarioScreenReader},
       {"keyboard", ScenarioKeyboard},
       {"follow", ScenarioFollow},
+      {"follow-behind", ScenarioFollowBehind},
+      {"follow-locked", ScenarioFollowLocked},
   };
   const auto found = scenarios.find(options.scenario);
   if (found == scenarios.end()) {

@@ -18,9 +18,14 @@ void ScenarioKeysIgnored(Session& s);
 void ScenarioMaximised(Session& s);
 void ScenarioMinimised(Session& s);
 
-// The agent, following and copying (AgentScenarios.cpp).
+// The agent, following and copying (AgentScenarios.cpp). follow-behind and follow-locked
+// count the program's walks of the process list from its trace (--walks): behind another
+// window, and in a locked and then a disconnected session, and check that each way back brings
+// the new answer at once.
 void ScenarioAgent(Session& s);
 void ScenarioFollow(Session& s);
+void ScenarioFollowBehind(Session& s);
+void ScenarioFollowLocked(Session& s);
 void ScenarioCopy(Session& s);
 
 // The error box and the start-up error (ErrorBoxScenarios.cpp).

@@ -26,8 +26,12 @@ Session::Session(const Options& options, Checks& checks)
 bool Session::Start(WORD showState) {
   // The pointer out of the way, so that the program starts with nothing under it.
   MoveTo({GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5});
+  if (!options_.trace.empty()) {
+    trace_ = std::make_unique<ProgramTrace>(options_.trace);
+  }
   try {
-    process_ = std::make_unique<Process>(options_.program, showState);
+    process_ = std::make_unique<Process>(options_.program, showState,
+                                         trace_ ? kTraceChannels : nullptr);
   } catch (const std::exception& error) {
     checks_.Fail(error.what());
     return false;
@@ -41,6 +45,15 @@ bool Session::Start(WORD showState) {
     checks_.Expect(!wow64, "the program runs as a 64-bit process");
   }
   return true;
+}
+
+std::vector<unsigned long> Session::Walks() const {
+  return trace_ && process_ ? trace_->Walks(process_->ThreadId()) : std::vector<unsigned long>{};
+}
+
+std::vector<unsigned long> Session::Activations() const {
+  return trace_ && process_ ? trace_->Activations(process_->ThreadId(), form_)
+                            : std::vector<unsigned long>{};
 }
 
 RECT Session::Expected(const Box& designed) const {

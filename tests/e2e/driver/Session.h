@@ -6,24 +6,32 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Checks.h"
 #include "Design.h"
 #include "Label.h"
 #include "Options.h"
 #include "Process.h"
+#include "ProgramTrace.h"
 
 class Session {
  public:
   Session(const Options& options, Checks& checks);
 
   // Starts the program with that show state, and checks what kind of process it became;
-  // false if it could not be started.
+  // false if it could not be started. With --trace, the program's walks of the process list
+  // and its activations are traced into that file, the driver's log.
   bool Start(WORD showState);
   // Waits for the application window and a visible form, and finds the two controls.
   bool FindWindows(DWORD milliseconds = 15000);
 
   const Process& Program() const { return *process_; }
+  // The times (Wine's tick count, in ms) of the walks of the process list the program's GUI
+  // thread has made so far, and of its form's activations, from the trace --trace names; none
+  // without it.
+  std::vector<unsigned long> Walks() const;
+  std::vector<unsigned long> Activations() const;
   HWND App() const { return app_; }
   HWND Form() const { return form_; }
   HWND GroupBox() const { return groupBox_; }
@@ -50,6 +58,7 @@ class Session {
  private:
   const Options& options_;
   Checks& checks_;
+  std::unique_ptr<ProgramTrace> trace_;
   std::unique_ptr<Process> process_;
   HWND app_ = nullptr;
   HWND form_ = nullptr;

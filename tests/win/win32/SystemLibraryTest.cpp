@@ -95,7 +95,8 @@ TEST(SystemLibrary, ByFullPathTakesWhatTheDllImportsFromTheSystemFolderToo) {
 
 TEST(SystemLibrary, ADllLoadedElsewhereFirstStaysWhenThatPartFreesIt) {
   // Another part of the process has it loaded; ours comes after and keeps its function pointers.
-  constexpr wchar_t kName[] = L"wtsapi32.dll";
+  // A system DLL that nothing of the program loads.
+  constexpr wchar_t kName[] = L"msimg32.dll";
   ASSERT_EQ(GetModuleHandleW(kName), nullptr) << "something loaded it before the test";
   // The premise: a load and its FreeLibrary leave nothing behind.
   FreeLibrary(LoadLibraryW(kName));

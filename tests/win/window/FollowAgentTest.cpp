@@ -1,15 +1,21 @@
 // The status following the agent while the main window is open: the timer's re-check and the
 // one at activation, a label that changes only with the answer, the edition asked once, an
-// edition error that shows no box, a focused link that goes with the missing text, nothing
-// asked under an error box, and a minimised start that checks once, at the restore.
+// edition error that shows no box, a focused link that goes with the missing text, the pace of
+// the checks in front, behind another window, in a locked or disconnected session and
+// minimised with the check at once on every way back, the window's registration for its
+// session's changes, nothing asked under an error box, and a minimised start that checks once,
+// at the restore.
 #include <oleacc.h>
 #include <windows.h>
+#include <wtsapi32.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,6 +29,7 @@
 #include "core/Error.h"
 #include "framework/forms/win/Application.h"
 #include "ui/Unit1.h"
+#include "ui/Unit1Design.h"
 #include "win32/ComPtr.h"
 
 namespace {
@@ -200,6 +207,120 @@ TEST_F(FollowAgent, MinimisedNothingRunsAndTheRestoreChecks) {
   EXPECT_STREQ(Shown(), "running") << "the restore brought the answer";
 }
 
+// Where a case takes the window, step by step, as the user and the session do: another window
+// in front, the session's changes as the system tells them (WM_WTSSESSION_CHANGE, which Wine
+// never sends by itself), the window minimised, and the ways back.
+struct Scene {
+  TForm1& form;
+  std::optional<WindowInFront> other;
+};
+using SceneStep = void (*)(Scene&);
+
+void TellSession(const Scene& scene, WPARAM change) {
+  DWORD session = 0;
+  ProcessIdToSessionId(GetCurrentProcessId(), &session);
+  SendMessageW(scene.form.Handle(), WM_WTSSESSION_CHANGE, change, static_cast<LPARAM>(session));
+}
+
+void AnotherInFront(Scene& scene) { scene.other.emplace(); }
+void ActivatedAgain(Scene& scene) {
+  SetActiveWindow(scene.form.Handle());
+  PumpMessages();
+}
+void Locked(Scene& scene) { TellSession(scene, WTS_SESSION_LOCK); }
+void Unlocked(Scene& scene) { TellSession(scene, WTS_SESSION_UNLOCK); }
+void ConsoleDisconnected(Scene& scene) { TellSession(scene, WTS_CONSOLE_DISCONNECT); }
+void ConsoleConnected(Scene& scene) { TellSession(scene, WTS_CONSOLE_CONNECT); }
+void RemoteDisconnected(Scene& scene) { TellSession(scene, WTS_REMOTE_DISCONNECT); }
+void RemoteConnected(Scene& scene) { TellSession(scene, WTS_REMOTE_CONNECT); }
+void Minimised(Scene& scene) {
+  ShowWindow(scene.form.Handle(), SW_MINIMIZE);
+  PumpMessages();
+}
+void Restored(Scene& scene) {
+  ShowWindow(scene.form.Handle(), SW_RESTORE);
+  PumpMessages();
+}
+
+// The timer's pace, by name: its interval while it ticks.
+std::string PaceOf(const TTimer& timer) {
+  if (!timer.Enabled() || timer.Interval() == 0) {
+    return "no ticks";
+  }
+  return "every " + std::to_string(timer.Interval()) + " ms";
+}
+
+const std::string kInFront = "every " + std::to_string(kTimer1Interval) + " ms";
+const std::string kBehind = "every " + std::to_string(kTimer1IntervalBehind) + " ms";
+const std::string kNoTicks = "no ticks";
+
+// One state of the window, reached from the front: going there asks nothing, the timer then
+// keeps its pace there (not asked of a minimised window: Windows deactivates it, Wine 8 leaves
+// it active, and either way its ticks walk nothing), and a tick there walks the process list or
+// not. The way back, after the
+// agent was started meanwhile, checks at once: the running text is there with no tick, and the
+// timer goes on at the pace of where the window is then.
+struct PaceCase {
+  const char* state;
+  std::vector<SceneStep> into;
+  std::string paceThere;
+  int walksByATickThere;
+  std::vector<SceneStep> back;
+  std::string paceBack;
+};
+
+TEST_F(FollowAgent, EachStateKeepsItsPaceAndEveryWayBackChecksAtOnce) {
+  const PaceCase cases[] = {
+      {"active", {}, kInFront, 1, {}, kInFront},
+      {"inactive, then activated", {&AnotherInFront}, kBehind, 1, {&ActivatedAgain}, kInFront},
+      {"locked, then unlocked", {&Locked}, kNoTicks, 0, {&Unlocked}, kInFront},
+      {"disconnected from the console, then connected",
+       {&ConsoleDisconnected}, kNoTicks, 0, {&ConsoleConnected}, kInFront},
+      {"disconnected from the remote terminal, then reconnected",
+       {&RemoteDisconnected}, kNoTicks, 0, {&RemoteConnected}, kInFront},
+      {"locked behind another window, then unlocked",
+       {&AnotherInFront, &Locked}, kNoTicks, 0, {&Unlocked}, kBehind},
+      {"locked and disconnected, then reconnected (still locked) and unlocked",
+       {&Locked, &ConsoleDisconnected, &RemoteConnected}, kNoTicks, 0, {&Unlocked}, kInFront},
+      {"activated while locked, then unlocked",
+       {&AnotherInFront, &Locked, &ActivatedAgain}, kNoTicks, 0, {&Unlocked}, kInFront},
+      {"minimised, then restored", {&Minimised}, "", 0, {&Restored}, kInFront},
+  };
+  for (const PaceCase& each : cases) {
+    SCOPED_TRACE(each.state);
+    fake = FakeSystem{};
+    Open();
+    ASSERT_STREQ(Shown(), "missing, 64-bit");
+    ASSERT_EQ(fake.processAsked, 1) << "the show event's check";
+    ASSERT_EQ(PaceOf(form_->Timer1), kInFront) << "shown, the window is the active one";
+    Scene scene{*form_, std::nullopt};
+
+    for (const SceneStep step : each.into) {
+      step(scene);
+    }
+    EXPECT_EQ(fake.processAsked, 1) << "going there asked again";
+    if (!each.paceThere.empty()) {
+      EXPECT_EQ(PaceOf(form_->Timer1), each.paceThere);
+    }
+    // The timer's tick, driven here: a test that waited 30 s for it would prove no more.
+    SendMessageW(form_->Handle(), WM_TIMER, TTimer::kId, 0);
+    EXPECT_EQ(fake.processAsked - 1, each.walksByATickThere) << "walks by a tick there";
+
+    if (!each.back.empty()) {
+      fake.agentRunning = true;
+      const int before = fake.processAsked;
+      for (const SceneStep step : each.back) {
+        step(scene);
+      }
+      EXPECT_EQ(fake.processAsked - before, 1) << "walks on the way back";
+      EXPECT_STREQ(Shown(), "running") << "the way back brought the answer at once";
+    }
+    EXPECT_EQ(PaceOf(form_->Timer1), each.paceBack) << "the pace after the way back";
+    scene.other.reset();
+    window_.reset();
+  }
+}
+
 // The program as WinMain makes it, the application and its form, with the probes' answers reset.
 class Program : public ::testing::Test {
  protected:
@@ -361,6 +482,140 @@ TEST_F(Program, StartedMinimisedChecksOnceAtTheRestoreAndNotBefore) {
   EXPECT_EQ(minimised.askedWhileWaiting, 0) << "checked while waiting minimised";
   EXPECT_TRUE(minimised.formShownAfterRestore) << "the restore shows the form";
   EXPECT_EQ(minimised.askedAfterRestore, 1) << "checks at the restore: the show event's one";
+}
+
+// What the form did with wtsapi32's two calls, through stand-ins that record them.
+struct SessionCalls {
+  // The first this many registrations are refused, as early in a session, before the terminal
+  // service is ready.
+  int refusals = 0;
+  int refused = 0;
+  std::vector<HWND> registered;
+  std::vector<DWORD> flags;
+  std::vector<HWND> unregistered;
+  // Unregistrations that came when their window was gone already.
+  int unregisteredGone = 0;
+};
+SessionCalls sessionCalls;
+
+BOOL WINAPI RecordRegistration(HWND window, DWORD flags) {
+  if (sessionCalls.refused < sessionCalls.refusals) {
+    ++sessionCalls.refused;
+    SetLastError(RPC_S_INVALID_BINDING);
+    return FALSE;
+  }
+  sessionCalls.registered.push_back(window);
+  sessionCalls.flags.push_back(flags);
+  return TRUE;
+}
+
+BOOL WINAPI RecordUnregistration(HWND window) {
+  sessionCalls.unregistered.push_back(window);
+  if (IsWindow(window) == FALSE) {
+    ++sessionCalls.unregisteredGone;
+  }
+  return TRUE;
+}
+
+constexpr SessionApi kRecordedSession{&RecordRegistration, &RecordUnregistration};
+
+// The application with a main window made on the given session calls, shown as the loop shows
+// it.
+class Registration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake = FakeSystem{};
+    sessionCalls = SessionCalls{};
+    ASSERT_TRUE(boxes_.Installed());
+    application_.Initialize();
+    ShowWindow(application_.Handle(), SW_SHOWNA);
+  }
+  void TearDown() override {
+    form_.reset();
+    EXPECT_TRUE(boxes_.Boxes().empty()) << "an error box came";
+  }
+
+  void Open(const SessionApi& wtsapi32) {
+    form_ = std::make_unique<TForm1>(application_, wtsapi32);
+    form_->Show(SW_SHOWNORMAL);
+    PumpMessages();
+  }
+
+  const AnsweredBoxes boxes_;
+  TApplication application_{GetModuleHandleW(nullptr)};
+  std::unique_ptr<TForm1> form_;
+};
+
+// Registered for its own session's changes alone, and unregistered once, while its window is
+// still there, however the window goes: closed (the exit button, Esc, Alt+F4 and the close box
+// all close it) or with the form at the program's end.
+TEST_F(Registration, TheWindowIsRegisteredForItsOwnSessionAndUnregisteredBeforeItGoes) {
+  struct Way {
+    const char* name;
+    bool closedFirst;
+  };
+  for (const Way way : {Way{"closed", true}, Way{"gone with the form", false}}) {
+    SCOPED_TRACE(way.name);
+    fake = FakeSystem{};
+    sessionCalls = SessionCalls{};
+    Open(kRecordedSession);
+    const HWND window = form_->Handle();
+    EXPECT_EQ(sessionCalls.registered, std::vector<HWND>{window});
+    EXPECT_EQ(sessionCalls.flags, std::vector<DWORD>{NOTIFY_FOR_THIS_SESSION});
+    EXPECT_TRUE(sessionCalls.unregistered.empty());
+    if (way.closedFirst) {
+      form_->Close();
+      PumpMessages();
+      EXPECT_EQ(sessionCalls.unregistered, std::vector<HWND>{window}) << "unregistered on closing";
+    }
+    form_.reset();
+    EXPECT_EQ(sessionCalls.unregistered, std::vector<HWND>{window}) << "unregistered once";
+    EXPECT_EQ(sessionCalls.unregisteredGone, 0) << "unregistered after the window had gone";
+    EXPECT_EQ(sessionCalls.registered.size(), 1U) << "registered again";
+  }
+}
+
+// Where the registration is refused, or wtsapi32 cannot be had, the window follows the agent as
+// it does without the session's changes: the pace of the front and of behind another window,
+// the check at once on coming back. A refused registration is tried again when the user comes
+// back, and only a successful one is unregistered.
+TEST_F(Registration, WithoutItTheWindowFollowsAsBeforeAndARefusalIsTriedAgain) {
+  struct Case {
+    const char* name;
+    SessionApi wtsapi32;
+    int refusals;
+    std::size_t registeredAtTheEnd;
+  };
+  const Case cases[] = {
+      {"refused once, at the window's making", kRecordedSession, 1, 1},
+      {"refused every time", kRecordedSession, 1000, 0},
+      {"no wtsapi32", SessionApi{}, 0, 0},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    fake = FakeSystem{};
+    sessionCalls = SessionCalls{};
+    sessionCalls.refusals = each.refusals;
+    Open(each.wtsapi32);
+    EXPECT_EQ(fake.processAsked, 1) << "the show event's check";
+    SendMessageW(form_->Handle(), WM_TIMER, TTimer::kId, 0);
+    EXPECT_EQ(fake.processAsked, 2) << "a tick in front walks";
+    EXPECT_EQ(PaceOf(form_->Timer1), kInFront);
+    {
+      const WindowInFront other;
+      EXPECT_EQ(PaceOf(form_->Timer1), kBehind);
+      fake.agentRunning = true;
+      SetActiveWindow(form_->Handle());
+      PumpMessages();
+    }
+    EXPECT_EQ(fake.processAsked, 3) << "coming back checks at once";
+    EXPECT_STREQ(form_->QzHtmlLabel22->Html() == RunningText() ? "running" : "other", "running");
+    EXPECT_EQ(PaceOf(form_->Timer1), kInFront);
+    form_.reset();
+    EXPECT_EQ(sessionCalls.registered.size(), each.registeredAtTheEnd);
+    EXPECT_EQ(sessionCalls.unregistered.size(), each.registeredAtTheEnd)
+        << "each successful registration, and only those, unregistered";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The window layer's timer: carried by its form's window and found there, never by reading the
-// id the system hands back as an address. A form carries one timer at most.
+// id the system hands back as an address. A form carries one timer at most; its interval
+// changes while it runs.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,36 @@ TEST_F(Timer, TicksThroughItsFormsWindowUntilDisabled) {
   timer.SetEnabled(true);
   PumpMessagesFor(300);
   EXPECT_GT(ticks, stopped) << "enabled again, it ticks again";
+}
+
+// The interval changes as the window's pace does: a new one starts at once, 0 stops the ticks
+// and leaves the timer enabled, and a disabled timer stays quiet whatever its interval.
+TEST_F(Timer, ANewIntervalTakesAtOnceAndZeroStopsTheTicks) {
+  TTimer timer(*form_, USER_TIMER_MAXIMUM);
+  int ticks = 0;
+  timer.OnTimer = [&](TObject*) { ++ticks; };
+  PumpMessagesFor(200);
+  ASSERT_EQ(ticks, 0) << "the longest interval ticked";
+
+  timer.SetInterval(10);
+  EXPECT_EQ(timer.Interval(), 10U);
+  PumpMessagesFor(300);
+  EXPECT_GT(ticks, 0) << "the new interval did not take";
+
+  timer.SetInterval(0);
+  const int stopped = ticks;
+  PostMessageW(form_->Handle(), WM_TIMER, TTimer::kId, 0);
+  PumpMessagesFor(200);
+  EXPECT_EQ(ticks, stopped) << "a timer of interval 0 ticked";
+  EXPECT_TRUE(timer.Enabled());
+
+  timer.SetEnabled(false);
+  timer.SetInterval(10);
+  PumpMessagesFor(200);
+  EXPECT_EQ(ticks, stopped) << "a disabled timer ticked at its new interval";
+  timer.SetEnabled(true);
+  PumpMessagesFor(300);
+  EXPECT_GT(ticks, stopped) << "enabled again, it ticks at its interval";
 }
 
 TEST_F(Timer, ATickOfAnotherIdIsTheWindowClasssOwn) {
