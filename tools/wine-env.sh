@@ -12,13 +12,30 @@
 pcsc_wine64=/usr/lib/wine/wine64
 pcsc_wineserver=/usr/lib/wine/wineserver
 
+# The guest stack QEMU gives each emulated 32-bit program (its -s option). QEMU loads a program
+# by reserving the whole span from its lowest segment to its highest (the kernel maps only the
+# segments), and the 32-bit wine-preloader has its headers at 0x08048000 and its code at
+# 0x7d400000, so the 1.9 GB between them stays reserved. QEMU then puts the stack in the first
+# hole that fits below 0x40000000: with its usual 8 MB, just under 0x08048000, inside the area the
+# preloader keeps for the Windows program (0x00110000-0x68000000), which the preloader then gives
+# up. The program was left with holes of about 130 MB in all, the largest some 45 MB, and a late
+# shell32.dll (12.7 MB) did not always fit. A stack larger than the 128 MB below the preloader
+# cannot go there: QEMU puts it at the top of the 4 GB, where the kernel puts a 32-bit program's
+# stack, and the preloader keeps its area. The program then has about 1.6 GB of room (the largest
+# hole about 1 GB): the 2 GB of a 32-bit program on 64-bit Windows, less the 336 MB from
+# 0x68000000 to Wine's loader that QEMU still holds. The e2e tier checks the room. Only the pages
+# of the stack that are used take memory.
+pcsc_qemu_stack=256M
+
 # The environment every Wine call of the project runs in. wine64 starts 32-bit programs itself
-# (with the loader of the same name without "64"). Mono and Gecko are never offered, and
+# (with the loader of the same name without "64"); every program Wine starts inherits it, so the
+# emulator's option reaches each 32-bit one. Mono and Gecko are never offered, and
 # winemenubuilder writes nothing into $HOME.
 pcsc_wine_env() {
   export WINELOADER=$pcsc_wine64
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  export QEMU_STACK_SIZE=$pcsc_qemu_stack
 }
 
 # Everything Wine starts in the background inherits the descriptors of the call that started
