@@ -101,11 +101,12 @@ size_t SystemImageSize(const std::wstring& fileName, int bits) {
     return 0;
   }
   const std::wstring path = std::wstring(folder, length) + L"\\" + fileName;
-  const ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, 0, nullptr));
+  const ScopedHandle file(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   std::vector<unsigned char> head(4096);
   DWORD read = 0;
-  if (!file || !ReadFile(file.get(), head.data(), static_cast<DWORD>(head.size()), &read, nullptr)) {
+  if (!file ||
+      !ReadFile(file.get(), head.data(), static_cast<DWORD>(head.size()), &read, nullptr)) {
     return 0;
   }
   IMAGE_DOS_HEADER dos{};
