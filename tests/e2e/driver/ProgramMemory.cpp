@@ -23,10 +23,9 @@ bool SameFileName(const std::wstring& path, const std::wstring& fileName) {
 // The documented way: the process's module list, 32-bit modules included.
 bool FromModuleList(HANDLE process, const std::wstring& fileName, ModuleLookup& lookup) {
   std::vector<HMODULE> modules(1024);
+  const DWORD bytes = static_cast<DWORD>(modules.size()) * DWORD{sizeof(HMODULE)};
   DWORD needed = 0;
-  if (!EnumProcessModulesEx(process, modules.data(),
-                            static_cast<DWORD>(modules.size() * sizeof(HMODULE)), &needed,
-                            LIST_MODULES_ALL)) {
+  if (!EnumProcessModulesEx(process, modules.data(), bytes, &needed, LIST_MODULES_ALL)) {
     lookup.how = "EnumProcessModulesEx fails (error " + std::to_string(GetLastError()) + ")";
     return false;
   }
@@ -83,9 +82,10 @@ bool ReservationFits(HANDLE process, size_t bytes) {
 
 size_t LargestReservation(HANDLE process) {
   constexpr size_t kMegabyte = 1 << 20;
-  // A 32-bit process's user space is at most 4 GB; the search stops there for a 64-bit one.
+  // A 32-bit process's user space is under 4 GB; the search stops there for a 64-bit one, and
+  // the bound fits a 32-bit size_t.
   size_t fits = 0;
-  size_t fails = size_t{4096} * kMegabyte;
+  size_t fails = size_t{4095} * kMegabyte;
   while (fails - fits > kMegabyte) {
     const size_t middle = (fits + (fails - fits) / 2) / kMegabyte * kMegabyte;
     (ReservationFits(process, middle) ? fits : fails) = middle;
