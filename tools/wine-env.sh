@@ -9,13 +9,79 @@
 
 # ---------------------------------------------------------------- Wine
 
-pcsc_wine64=/usr/lib/wine/wine64
-pcsc_wineserver=/usr/lib/wine/wineserver
+# Debian's Wine. Its 64-bit loader starts 32-bit programs itself, through the 32-bit preloader
+# and loader in its own folder. pcsc_wine_env points pcsc_wine64 at the loader folder below.
+pcsc_wine_system=/usr/lib/wine
+pcsc_wine64=$pcsc_wine_system/wine64
+pcsc_wineserver=$pcsc_wine_system/wineserver
+pcsc_env_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# The 32-bit programs run under QEMU, which loads a program by reserving the whole span from its
+# lowest segment to its highest (the kernel maps only the segments). Debian's 32-bit preloader
+# has its headers at 0x08048000 and its code at 0x7d400000, so under QEMU the 1.9 GB between them
+# stayed taken, QEMU put the stack below them, inside the area the preloader keeps for the
+# Windows program (0x00110000-0x68000000), and the preloader gave that area up: a program had
+# some 75 MB of room in holes, and a late shell32.dll (12.7 MB) did not always fit. So the
+# project runs Debian's Wine from a folder of its own, build/wine-loader/<key>/, that mirrors
+# /usr with links, but for a copy of the 64-bit loader (Wine finds its preloader next to the
+# loader that runs, by /proc/self/exe) and the preloader with its headers moved next to its code
+# (tools/preloader_layout.py). A 32-bit program then has the 2 GB of a 32-bit program on 64-bit
+# Windows, tens of megabytes of it used; the e2e tier checks the room. <key> follows the files it
+# is made from, so an upgraded Wine gets a folder of its own.
+#
+# pcsc_loader_folder: makes that folder unless it is there and prints the folder the loader runs
+# from. Where no 32-bit Wine is installed, that is Debian's own.
+pcsc_loader_folder() {
+  local system=$pcsc_wine_system lib usr preloader key base folder temp entry
+  preloader=$(readlink -f "$system/wine-preloader" 2>/dev/null) || preloader=
+  if [[ ! -f $preloader || ! -f $system/wine64 ]]; then
+    echo "$system"
+    return 0
+  fi
+  lib=$(dirname "$system")
+  usr=$(dirname "$lib")
+  key=$(cat "$system/wine64" "$preloader" "$pcsc_env_root/tools/preloader_layout.py" | cksum |
+    tr ' ' -)
+  base=$pcsc_env_root/build/wine-loader
+  folder=$base/$key
+  if [[ ! -x $folder/${system#"$usr"/}/wine64 ]]; then
+    if ! mkdir -p "$base" || ! temp=$(mktemp -d "$base/.new.XXXXXX"); then
+      echo "set-up: cannot make a loader folder in $base" >&2
+      return 1
+    fi
+    chmod 755 "$temp"
+    for entry in "$usr"/*; do
+      [[ $entry == "$lib" ]] || ln -s "$entry" "$temp/${entry##*/}"
+    done
+    mkdir -p "$temp/${lib##*/}/${system##*/}"
+    for entry in "$lib"/*; do
+      [[ $entry == "$system" ]] || ln -s "$entry" "$temp/${lib##*/}/${entry##*/}"
+    done
+    for entry in "$system"/*; do
+      [[ ${entry##*/} == wine64 || ${entry##*/} == wine-preloader ]] ||
+        ln -s "$entry" "$temp/${lib##*/}/${system##*/}/${entry##*/}"
+    done
+    if ! cp "$system/wine64" "$temp/${lib##*/}/${system##*/}/wine64" ||
+      ! "${PCSC_PYTHON:-python3}" "$pcsc_env_root/tools/preloader_layout.py" "$preloader" \
+        "$temp/${lib##*/}/${system##*/}/wine-preloader" ||
+      ! chmod 755 "$temp/${lib##*/}/${system##*/}/wine-preloader"; then
+      rm -rf "$temp"
+      echo "set-up: the loader folder could not be made from $system" >&2
+      return 1
+    fi
+    # Two runs making it at once: the first one's stays.
+    mv -T "$temp" "$folder" 2>/dev/null || rm -rf "$temp"
+  fi
+  echo "$folder/${system#"$usr"/}"
+}
 
 # The environment every Wine call of the project runs in. wine64 starts 32-bit programs itself
-# (with the loader of the same name without "64"). Mono and Gecko are never offered, and
-# winemenubuilder writes nothing into $HOME.
+# (with the loader of the same name without "64"), here from the loader folder above. Mono and
+# Gecko are never offered, and winemenubuilder writes nothing into $HOME.
 pcsc_wine_env() {
+  local loader
+  loader=$(pcsc_loader_folder) || return 1
+  pcsc_wine64=$loader/wine64
   export WINELOADER=$pcsc_wine64
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

@@ -241,6 +241,8 @@ void WithLink(Session& s) {
   c.Expect(again.count == ink.count, "coming back, the focus rectangle is drawn again",
            "new dark pixels " + Num(again.count) + ", before " + Num(ink.count));
 
+  LinkFocusedAgainAfterHidingAndByReader(s);
+
   OpenedWatch watch(opened);
   Press(s, {}, VK_RETURN);
   ExpectOpened(s, watch, "Enter on the link opens the address once", 1);
@@ -250,8 +252,6 @@ void WithLink(Session& s) {
   Press(s, {}, VK_SPACE);
   ExpectOpened(s, watch, "Space on the link opens it once more", 2);
   c.Expect(s.Program().Running() && IsWindowVisible(s.Form()), "after Space the window stays");
-
-  LinkFocusedAgainAfterHidingAndByReader(s);
 
   const std::vector<FocusEvent> toButton = HearFocusEventsUntil(
       s.Program().Id(), [&] { PressPumping(s, {VK_SHIFT}, VK_TAB); },

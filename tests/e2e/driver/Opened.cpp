@@ -44,6 +44,7 @@ void ForgetOpened(const std::wstring& folder) {
 }
 
 std::vector<std::string> OpenedWatch::WaitFor(size_t count) {
+  expected_ = count;
   const ULONGLONG start = GetTickCount64();
   const size_t before = ReadOpened(folder_).size();
   // The handler is a new process, which a loaded machine starts slowly.

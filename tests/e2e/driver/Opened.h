@@ -16,8 +16,11 @@ class OpenedWatch {
   // Waits until `count` addresses are recorded in all (or the time runs out), then as long
   // again as the slowest open seen so far took, so that an extra, unwanted one shows up too.
   std::vector<std::string> WaitFor(size_t count);
+  // The count the last wait was for: what a step before had opened in all.
+  size_t Expected() const { return expected_; }
 
  private:
   std::wstring folder_;
+  size_t expected_ = 0;
   unsigned long slowest_ = 1500;  // milliseconds
 };

@@ -10,6 +10,7 @@
 
 #include "Input.h"
 #include "LowercaseHost.h"
+#include "ProgramMemory.h"
 #include "ProgramWindows.h"
 #include "Screen.h"
 #include "win32/ScopedWin.h"
@@ -71,6 +72,48 @@ void NoteAwareness(const Session& s) {
   }
 }
 
+// On 64-bit Windows a 32-bit program has 2 GB of user space, of which it uses tens of megabytes:
+// a DLL it loads late (shell32.dll, at the first open) always has room. Under emulation the room
+// depends on the set-up.
+constexpr size_t kRoomAsOnWindows = size_t{512} << 20;
+
+// The program loads shell32.dll at its first open. Says which layer an expected open that did
+// not come was lost in: the platform, when the DLL is not loaded and the program's address space
+// lacks the room Windows gives it (a failure of its own, so that it is never taken for the
+// program's); otherwise the program or the shell. The room is measured after the loss: a thread
+// stack that split it then may have gone since, so a bare fit now does not clear the platform.
+void ExplainLostOpen(const Session& s) {
+  Checks& c = s.Check();
+  if (!s.Program().Running()) {
+    c.Note("where the open was lost: the program has ended");
+    return;
+  }
+  const HANDLE process = s.Program().Handle();
+  const ModuleLookup shell = FindModule(process, L"shell32.dll");
+  const int bits = s.Program().UnderWow64() ? 32 : 64;
+  const size_t image = SystemImageSize(L"shell32.dll", bits);
+  const bool fits = image != 0 && ReservationFits(process, image);
+  const size_t largest = LargestReservation(process);
+  const std::string room = "a reservation of shell32.dll's " + Megabytes(image) + " " +
+                           (fits ? "fits" : "does not fit") + " in the program's address space " +
+                           "now, the largest that fits is " + Megabytes(largest);
+  if (!shell.answered) {
+    c.Note("where the open was lost: the program's modules cannot be read (" + shell.how + "); " +
+           room);
+  } else if (shell.loaded) {
+    c.Note("where the open was lost: shell32.dll is in the program's modules, so the shell was "
+           "asked; the open was lost between the shell and the handler (" + shell.how + "); " +
+           room);
+  } else if (!fits || largest < kRoomAsOnWindows) {
+    c.Fail("PLATFORM: the open was lost to the platform: shell32.dll is not in the program's "
+           "modules, and the program's address space lacks the room 64-bit Windows gives it (" +
+           Megabytes(kRoomAsOnWindows) + " and more): " + room + " (" + shell.how + ")");
+  } else {
+    c.Note("where the open was lost: shell32.dll is not in the program's modules, and the room is "
+           "there: the program did not ask the shell (" + shell.how + "); " + room);
+  }
+}
+
 }  // namespace
 
 std::string ExpectedAddress(int bits) {
@@ -81,6 +124,9 @@ std::string ExpectedAddress(int bits) {
 std::vector<std::string> ExpectOpened(const Session& s, OpenedWatch& watch, const std::string& what,
                                       size_t count) {
   const std::string expected = ExpectedAddress(s.Settings().bits);
+  // What this step itself must open, so that one lost before is not blamed on it.
+  const size_t recordedBefore = ReadOpened(s.Settings().opened).size();
+  const size_t wanted = count > watch.Expected() ? count - watch.Expected() : 0;
   std::vector<std::string> lines = watch.WaitFor(count);
   std::string seen;
   for (const auto& line : lines) {
@@ -91,6 +137,9 @@ std::vector<std::string> ExpectOpened(const Session& s, OpenedWatch& watch, cons
   s.Check().Expect(lines.size() == count && allExpected,
                    what + ": " + std::to_string(count) + " time(s) " + expected + " in all",
                    seen.empty() ? "nothing" : seen);
+  if (lines.size() < recordedBefore + wanted) {
+    ExplainLostOpen(s);
+  }
   return lines;
 }
 
@@ -128,6 +177,19 @@ void ExpectEnvironment(const Session& s) {
   }
   c.Note("the window font is " + Num(WindowFontHeight(dpi)) + " px high here, and \"0\" in it " +
          Num(s.ZeroHeight()) + " px");
+  if (s.Program().UnderWow64()) {
+    // Says when the emulated set-up no longer gives the program the room Windows does.
+    const size_t largest = LargestReservation(s.Program().Handle());
+    const bool room = largest >= kRoomAsOnWindows;
+    c.Expect(room,
+             room ? "the 32-bit program's address space has room as on 64-bit Windows: a "
+                    "reservation of " + Megabytes(kRoomAsOnWindows) + " fits"
+                  : "PLATFORM: the 32-bit program's address space lacks the room it has on 64-bit "
+                    "Windows: no reservation of " + Megabytes(kRoomAsOnWindows) + " fits",
+             "the largest that fits is " + Megabytes(largest));
+    c.Note("the largest reservation that fits in the program's address space: " +
+           Megabytes(largest));
+  }
 }
 
 void ExpectDesign(const Session& s) {

@@ -33,9 +33,11 @@ void ScenarioErrorBox(Session& s);
 void ScenarioStartupError(Session& s);
 
 // The window by keyboard alone (KeyboardScenario.cpp). Without --agent: Tab puts the focus on
-// the link, drawn around it; Enter and Space open the address once each and the window stays;
-// Shift+Tab goes back to the button, whose Enter closes the window. With --agent (the running
-// text, no link): Tab leaves the focus on the button, and Enter closes.
+// the link, drawn around it; it is there again after another window in front goes, after the form
+// is hidden and shown, and after a screen reader moves it there from the button; then, in the
+// order a screen-reader user meets them, Enter and Space open the address once each and the
+// window stays; Shift+Tab goes back to the button, whose Enter closes the window. With --agent
+// (the running text, no link): Tab leaves the focus on the button, and Enter closes.
 void ScenarioKeyboard(Session& s);
 
 // Runs the scenario that the options name; false if the name is unknown.
