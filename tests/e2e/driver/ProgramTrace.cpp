@@ -1,6 +1,7 @@
 // Reading the program's walks and activations in Wine's trace.
 #include "ProgramTrace.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -21,7 +22,7 @@ std::vector<unsigned long> ProgramTrace::Times(DWORD thread, const std::string& 
       continue;
     }
     const double seconds = std::strtod(line.substr(0, time).c_str(), nullptr);
-    times.push_back(static_cast<unsigned long>(seconds * 1000.0 + 0.5));
+    times.push_back(static_cast<unsigned long>(std::lround(seconds * 1000.0)));
   }
   return times;
 }
