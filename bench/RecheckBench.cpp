@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "MessagePump.h"
 #include "Sleepers.h"
 #include "WindowInFront.h"
+#include "WineDebugEnvironment.h"
 #include "status/StatusWatch.h"
 #include "ui/Unit1Design.h"
 #include "win32/ScopedWin.h"
@@ -113,22 +113,6 @@ long Snapshots(const std::wstring& tracePath, DWORD thread) {
   return count;
 }
 
-// This process's environment with Wine's toolhelp channel on, as CreateProcessW takes it.
-std::vector<wchar_t> TracedEnvironment() {
-  std::vector<wchar_t> block;
-  const wchar_t* const strings = GetEnvironmentStringsW();
-  for (const wchar_t* entry = strings; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
-    if (_wcsnicmp(entry, L"WINEDEBUG=", 10) != 0) {
-      block.insert(block.end(), entry, entry + std::wcslen(entry) + 1);
-    }
-  }
-  FreeEnvironmentStringsW(const_cast<wchar_t*>(strings));
-  const wchar_t debug[] = L"WINEDEBUG=trace+toolhelp";
-  block.insert(block.end(), debug, debug + std::wcslen(debug) + 1);
-  block.push_back(L'\0');
-  return block;
-}
-
 // The session's change, sent to each of the process's top-level windows as the system sends it
 // to those registered for it (Wine never does).
 void TellSession(DWORD processId, WPARAM change) {
@@ -164,7 +148,7 @@ void BringToFront(HWND window) {
 std::vector<StateCost> StateCosts(const std::wstring& exe, const wchar_t* className, int seconds,
                                   int serverPid, const std::wstring& tracePath) {
   std::wstring commandLine = L"\"" + exe + L"\"";
-  std::vector<wchar_t> environment = TracedEnvironment();
+  std::vector<wchar_t> environment = EnvironmentWithWineDebug(L"trace+toolhelp");
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};

@@ -1,29 +1,10 @@
 // Starting the program under test with a chosen show state, and never leaving it behind.
 #include "Process.h"
 
-#include <cwchar>
 #include <stdexcept>
 #include <vector>
 
-namespace {
-
-// This process's environment with WINEDEBUG set to `channels`, as CreateProcessW takes it.
-std::vector<wchar_t> EnvironmentWith(const wchar_t* channels) {
-  std::vector<wchar_t> block;
-  const wchar_t* const strings = GetEnvironmentStringsW();
-  for (const wchar_t* entry = strings; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
-    if (_wcsnicmp(entry, L"WINEDEBUG=", 10) != 0) {
-      block.insert(block.end(), entry, entry + std::wcslen(entry) + 1);
-    }
-  }
-  FreeEnvironmentStringsW(const_cast<wchar_t*>(strings));
-  const std::wstring debug = std::wstring(L"WINEDEBUG=") + channels;
-  block.insert(block.end(), debug.c_str(), debug.c_str() + debug.size() + 1);
-  block.push_back(L'\0');
-  return block;
-}
-
-}  // namespace
+#include "WineDebugEnvironment.h"
 
 Process::Process(const std::wstring& exe, WORD showState, const wchar_t* debugChannels) {
   STARTUPINFOW startup{};
@@ -32,7 +13,7 @@ Process::Process(const std::wstring& exe, WORD showState, const wchar_t* debugCh
   startup.wShowWindow = showState;
   std::vector<wchar_t> environment;
   if (debugChannels != nullptr) {
-    environment = EnvironmentWith(debugChannels);
+    environment = EnvironmentWithWineDebug(debugChannels);
   }
   PROCESS_INFORMATION info{};
   std::wstring commandLine = L"\"" + exe + L"\"";
